@@ -1,0 +1,148 @@
+// The frame loop: 312 lines of 64 cycles, the beam bits of 0xE7E7, the keyboard and timer
+// interrupts, the end-of-frame sound and pacing, and the menus and debugger between frames.
+#include <chrono>
+#include <thread>
+
+#include "core/machine.h"
+#include "core/step.h"
+#include "hw/io.h"
+#include "hw/keyboard.h"
+#include "hw/pointer.h"
+#include "hw/sound.h"
+#include "hw/video.h"
+#include "ui/debugger.h"
+#include "ui/menus.h"
+
+namespace ostra {
+
+int wait;
+std::atomic<int> vbl;
+int exact = -1;
+std::atomic<int> quit_requested;
+
+namespace {
+
+int lastvbl;
+
+// Lines are 12 cycles of left border, 40 of picture (beam bit 5 set) and 12 of right border.
+constexpr uint32_t LINE_SIDE = 12;
+constexpr uint32_t LINE_PICTURE = 40;
+constexpr uint32_t TIMER_STRETCH = 80;  // cycles during which port0 bit 0 shows the timer flag
+
+void set_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 | bits); }
+void clear_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 & ~bits); }
+
+// At the start of each line: a pending key interrupt is taken once the I mask is clear.
+void keyboard_interrupt_test() {
+    getcc();
+    if (!(CC & 0x10) && TO_keypressed) {
+        TO_keypressed = 0;
+        IRQ();
+    }
+}
+
+// Runs instructions until cl reaches the advanced target; CWAI's wait stops the loop.
+void run_cycles(uint32_t n, uint32_t *exact_cl) {
+    *exact_cl += n;
+    if (wait) return;
+    while (cl < *exact_cl) {
+        instruction_step();
+        if (wait) return;
+    }
+}
+
+void Run6809AndSyncOnVideo(int number_of_lines, uint32_t *exact_cl) {
+    for (int line = 0; line < number_of_lines; line++) {
+        keyboard_interrupt_test();
+        run_cycles(LINE_SIDE, exact_cl);
+        set_beam(0x20);
+        run_cycles(LINE_PICTURE, exact_cl);
+        clear_beam(0x20);
+        run_cycles(LINE_SIDE, exact_cl);
+    }
+}
+
+// The visible area while a full redraw is due: each line redraws 40 bytes of the screen,
+// two per 2-cycle slice, in step with the beam.
+void RedrawVisibleArea(uint32_t *exact_cl) {
+    unsigned vram_addr = 0x4000;
+    for (int line = 0; line < 200; line++) {
+        keyboard_interrupt_test();
+        run_cycles(LINE_SIDE, exact_cl);
+        set_beam(0x20);
+        for (int i = 0; i < 20; i++) {
+            fdraw(vram_addr++, FDRAW_REDRAW);
+            fdraw(vram_addr++, FDRAW_REDRAW);
+            run_cycles(2, exact_cl);
+        }
+        clear_beam(0x20);
+        run_cycles(LINE_SIDE, exact_cl);
+    }
+}
+
+void open_command() {
+    CLEAR_SOUND();
+    ShutDownKeyboard();
+    ShutDownPointer();
+    switch (command) {
+        case 2: menu2(); break;
+        case 3: debugger(); break;
+        default: menu(); break;
+    }
+    InstallPointer(3);
+    InstallKeyboard();
+}
+
+// The 50 Hz timer interrupt, due when vbl is a multiple of the divisor set in 0xE7C7.
+void timer_interrupt(uint32_t *exact_cl) {
+    const unsigned divisor = (MON[0][IO_TIMER - 0xE000] & 0xFF) / 10 + 1;
+    if (static_cast<unsigned>(vbl.load()) % divisor != 0) return;
+    set_mirrored(port0, IO_PORT0, port0 | 0x01);
+    getcc();
+    if (!(CC & 0x10)) IRQ();  // with I set this tick's interrupt is lost
+    *exact_cl += TIMER_STRETCH;
+    while (cl < *exact_cl) instruction_step();
+    set_mirrored(port0, IO_PORT0, port0 & ~0x01u);
+}
+
+}  // namespace
+
+void vblupdate() { vbl++; }
+
+void run_frame() {
+    if (quit_requested) quit_program(0);
+    pollKeyEvent();
+    if (command) open_command();
+
+    uint32_t exact_cl = 0;
+    Run6809AndSyncOnVideo(50, &exact_cl);  // top border
+    set_beam(0x80);
+    if (screen_refresh) {
+        screen_refresh = 0;
+        RedrawVisibleArea(&exact_cl);
+    } else {
+        Run6809AndSyncOnVideo(200, &exact_cl);
+    }
+    present_frame();
+    clear_beam(0x80);
+    Run6809AndSyncOnVideo(50, &exact_cl);  // bottom border
+    if (vbl == mode80_vbl) SetGraphicMode(MODE_SWITCH80);
+    timer_interrupt(&exact_cl);
+
+    while (cl < FRAME_CYCLES) instruction_step();
+    cl -= FRAME_CYCLES;
+
+    CALC_SOUND();
+    if (exact) {
+        // A host too slow for real time finds the tick already passed and goes straight on.
+        while (vbl == lastvbl) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    lastvbl = vbl;
+    SWAP_SOUND();
+    if (wait) {
+        cl = 0;
+        wait = 0;
+    }
+}
+
+}  // namespace ostra

@@ -1,0 +1,89 @@
+// Banks, page table and the guarded processor write of the TO8's memory.
+#include "core/memory.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "hw/io.h"
+
+namespace ostra {
+
+cell *ROM[4];
+cell *RAM[32];
+cell *EXT;
+cell *MON[2];
+cell *MAPPER[16];
+int IS_VRAM[16];
+int baROM;
+
+namespace {
+
+cell *allocate(int cells, const char *failure) {
+    cell *bank = new (std::nothrow) cell[cells];
+    if (!bank) {
+        std::printf("%s\n", failure);
+        std::exit(1);
+    }
+    return bank;
+}
+
+}  // namespace
+
+void setup_mem() {
+    for (int i = 0; i < 4; i++) {
+        if (!ROM[i]) ROM[i] = allocate(BANK_CELLS, "Failed allocated 16ko ROM");
+        std::printf("Allocated 16ko ROM Bank[%d]\n", i);
+    }
+    for (int i = 0; i < 32; i++) {
+        if (!RAM[i]) RAM[i] = allocate(BANK_CELLS, "Failed allocated 16ko RAM2");
+        std::printf("Allocated 16ko RAM Bank[%d]\n", i);
+    }
+    if (!EXT) EXT = allocate(BANK_CELLS, "Failed allocated 16ko EXT");
+    std::printf("Allocated 16ko Non accessible RAM \n");
+    for (int i = 0; i < BANK_CELLS; i++) EXT[i] = 0xFF;  // no cartridge
+    for (int i = 0; i < 2; i++) {
+        if (!MON[i]) MON[i] = allocate(MON_CELLS, "Failed allocated 8ko MON");
+        std::printf("Allocated 8ko MONITOR Bank[%d]\n", i);
+    }
+    reset_page_table();
+}
+
+void reset_page_table() {
+    map_pages(0, 4, ROM[0]);
+    map_pages(4, 2, RAM[0]);
+    map_pages(6, 4, RAM[1]);
+    map_pages(10, 4, RAM[2]);
+    map_pages(14, 2, MON[0]);
+    for (int p = 0; p < 16; p++) IS_VRAM[p] = 0;
+    IS_VRAM[4] = IS_VRAM[5] = -1;
+    baROM = 0;
+}
+
+void map8(unsigned ADR, unsigned OP) {
+    ADR &= 0xFFFF;
+    const unsigned page = ADR >> 12;
+    if (page == 0xE) {
+        hardware(ADR, OP);
+        return;
+    }
+    if (page >= 4 && page <= 13) {
+        MAPPER[page][ADR & 0xFFF] = OP & 0xFF;
+        return;
+    }
+    // Cartridge space (pages 0-3) and the monitor page 15.
+    if (ADR <= 7 && !(GE7E6 & 0x20)) {
+        // A write to 0x0000-0x0007 selects the ROM bank of the cartridge space; the value
+        // written does not matter.
+        baROM = ADR & 3;
+        if (PRC & 0x04) map_pages(0, 4, ROM[baROM]);
+        return;
+    }
+    if (page <= 3 && (GE7E6 & 0x60) == 0x60) {
+        MAPPER[page][ADR & 0xFFF] = OP & 0xFF;  // write-enabled RAM in the cartridge space
+        return;
+    }
+    // ROM, the cartridge, write-protected cartridge RAM and the monitor are never written.
+}
+
+}  // namespace ostra

@@ -1,0 +1,40 @@
+// TO8 memory: 4 ROM banks, 32 RAM banks, the cartridge bank and 2 monitor banks, seen by the
+// processor through a table of sixteen 4 KB pages.
+#pragma once
+#include <cstdint>
+
+namespace ostra {
+
+// One emulated byte: writers store 0..255, readers take the low 8 bits.
+using cell = uint32_t;
+
+constexpr int BANK_CELLS = 16384;     // ROM, RAM and cartridge banks
+constexpr int MON_CELLS = 8192;       // monitor banks
+
+extern cell *ROM[4];                  // cartridge-space ROM banks 0..3
+extern cell *RAM[32];                 // RAM banks 0..31 (0..3 displayable)
+extern cell *EXT;                     // the cartridge (MEMO7) bank
+extern cell *MON[2];                  // monitor banks, seen at 0xE000-0xFFFF
+
+extern cell *MAPPER[16];              // page p -> cell holding address p*4096
+extern int IS_VRAM[16];               // non-zero: the page shows the displayed video bank
+extern int baROM;                     // ROM bank last selected for the cartridge space
+
+// Allocates every bank once (printing one line per bank), then sets the power-on page table.
+void setup_mem();
+// The power-on page table and page flags alone (setup_mem's last step).
+void reset_page_table();
+
+// Byte read through the page table; no side effects.
+inline int load8(unsigned ADR) {
+    return MAPPER[(ADR >> 12) & 0xF][ADR & 0xFFF] & 0xFF;
+}
+// Guarded byte write: I/O page, bank select, write-enabled cartridge RAM, ROM protection.
+void map8(unsigned ADR, unsigned OP);
+
+// Points pages first..first+count-1 at consecutive 4 KB quarters of a bank, from cell `from`.
+inline void map_pages(int first, int count, cell *bank, int from = 0) {
+    for (int i = 0; i < count; i++) MAPPER[first + i] = bank + from + 0x1000 * i;
+}
+
+}  // namespace ostra

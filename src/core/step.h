@@ -1,0 +1,18 @@
+// The instruction step shared by the frame loop's execution loops.
+#pragma once
+
+#include "cpu/cpu.h"
+#include "ui/debugger.h"
+
+namespace ostra {
+
+// Fetches the opcode at PC, dispatches it, then checks the breakpoint. Interrupts are raised
+// by the frame loop at fixed points, never here.
+inline void instruction_step() {
+    m = MAPPER[(PC >> 12) & 0xF][PC & 0xFFF] & 0xFF;
+    PC++;
+    PFONCT[m]();
+    checkbkpt();
+}
+
+}  // namespace ostra

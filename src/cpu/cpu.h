@@ -1,0 +1,63 @@
+// MC6809E processor state: registers, deferred condition codes, dispatch tables and the
+// memory accesses that every instruction handler uses.
+#pragma once
+#include <cstdint>
+
+#include "core/memory.h"
+
+namespace ostra {
+
+// Registers; only the low 8 or 16 bits carry the value. D is a working copy of A:B that
+// handlers rebuild before reading it.
+extern unsigned A, B, D, X, Y, U, S, PC, DP, CC;
+extern unsigned m;   // last byte fetched: the opcode on entry to a handler, then postbytes
+extern unsigned M;   // effective address of the current memory operand
+
+// Deferred condition codes: instructions store these, getcc() assembles the CC byte.
+//   C = bit 8 of res, Z = (res & 0xFF) == 0, N = bit 7 of sign,
+//   V = bit 7 of ~(m1 ^ m2) & (m1 ^ ovfl), H = bit 4 of (h1 & 15) + (h2 & 15),
+//   E, F, I held literally in ccrest.
+extern int res, m1, m2, sign, ovfl, h1, h2, ccrest;
+
+extern uint32_t cl;  // cycle counter within the current frame
+
+using handler = void (*)();
+extern handler PFONCT[256];    // page 0
+extern handler PFONCTS[256];   // page 2, after 0x10
+extern handler PFONCTSS[256];  // page 3, after 0x11
+extern handler INDEX[256];     // indexed postbytes
+extern unsigned *exreg[16];    // EXG/TFR register codes; null: D (0) or CC (others)
+
+int getcc();
+void setcc(int i);
+
+void setup_6809();
+void setup_index();
+void CODE10xx();
+void CODE11xx();
+void unknown();
+void IRQ();
+
+// Condition tests on the deferred state, as getcc() reads it.
+inline bool flag_c() { return res & 0x100; }
+inline bool flag_z() { return (res & 0xFF) == 0; }
+inline bool flag_n() { return sign & 0x80; }
+inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
+
+// Memory accesses of the processor. Opcode and operand fetches read the page table directly.
+inline int load16(unsigned a) { return (load8(a) << 8) | load8(a + 1); }
+void store8(unsigned a, unsigned v);
+inline void store16(unsigned a, unsigned v) {
+    store8(a, v >> 8);
+    store8(a + 1, v);
+}
+
+// Fetch of the next instruction byte at PC.
+inline unsigned fetch8() { return load8(PC++); }
+inline unsigned fetch16() {
+    unsigned v = load16(PC);
+    PC += 2;
+    return v;
+}
+
+}  // namespace ostra

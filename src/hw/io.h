@@ -1,0 +1,53 @@
+// The TO8's I/O page 0xE7C0-0xE7FF: MC6846 system port, the two MC6821 PIAs, the video gate
+// array and the memory controller. Reads come from copies kept in both monitor banks.
+#pragma once
+#include <cstdint>
+
+#include "core/memory.h"
+
+namespace ostra {
+
+// Register addresses.
+constexpr unsigned IO_PORT0 = 0xE7C0;  // MC6846: composite status (timer, keyboard, pointer)
+constexpr unsigned IO_CRC = 0xE7C1;    // MC6846: peripheral control (buzzer, handshake)
+constexpr unsigned IO_PRC = 0xE7C3;    // MC6846: port C (banking, keyboard bits)
+constexpr unsigned IO_TIMER = 0xE7C7;  // MC6846: timer latch, divisor of the 50 Hz interrupt
+constexpr unsigned IO_PA = 0xE7C8;     // system PIA: port A data/direction
+constexpr unsigned IO_PB = 0xE7C9;     // system PIA: port B data/direction
+constexpr unsigned IO_CRA = 0xE7CA;    // system PIA: control A
+constexpr unsigned IO_CRB = 0xE7CB;    // system PIA: control B
+constexpr unsigned IO_PA2 = 0xE7CC;    // music-and-games PIA: port A (joysticks, mouse)
+constexpr unsigned IO_PB2 = 0xE7CD;    // music-and-games PIA: port B (fire, 6-bit converter)
+constexpr unsigned IO_CRA2 = 0xE7CE;   // music-and-games PIA: control A
+constexpr unsigned IO_CRB2 = 0xE7CF;   // music-and-games PIA: control B
+constexpr unsigned IO_E7DA = 0xE7DA;   // gate array: palette data
+constexpr unsigned IO_E7DB = 0xE7DB;   // gate array: palette pointer
+constexpr unsigned IO_E7DC = 0xE7DC;   // gate array: display mode
+constexpr unsigned IO_E7DD = 0xE7DD;   // gate array: border colour, displayed RAM bank
+constexpr unsigned IO_E7E5 = 0xE7E5;   // memory controller: RAM bank at 0xA000
+constexpr unsigned IO_E7E6 = 0xE7E6;   // memory controller: cartridge space
+constexpr unsigned IO_E7E7 = 0xE7E7;   // memory controller: banking mode, beam bits
+
+extern unsigned port0, CRC, PRC;
+extern unsigned DDRA, ORA, DDRB, ORB, CRA, CRB;
+extern unsigned DDRA2, ORA2, DDRB2, ORB2, CRA2, CRB2;
+extern unsigned GE7DA, GE7DB, GE7DC, GE7DD, GE7E5, GE7E6, GE7E7;
+extern int palette[32];  // TO8 palette: 16 colours x 2 bytes as written
+
+// The readable copy of a register: cell (address - 0xE000) of both monitor banks.
+inline void mirror(unsigned adr, unsigned v) {
+    MON[0][adr - 0xE000] = v;
+    MON[1][adr - 0xE000] = v;
+}
+// Sets a register global and its readable copy.
+inline void set_mirrored(unsigned &reg, unsigned adr, unsigned v) {
+    reg = v;
+    mirror(adr, v);
+}
+// The copy of a register as the processor reads it from monitor bank 0.
+inline unsigned mirrored(unsigned adr) { return MON[0][adr - 0xE000] & 0xFF; }
+
+// A processor write into page 0xE (0xE000-0xEFFF).
+void hardware(unsigned ADR, unsigned OP);
+
+}  // namespace ostra
