@@ -1,0 +1,96 @@
+#include "machine.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/machine.h"
+#include "cpu/cpu.h"
+#include "hw/io.h"
+#include "hw/keyboard.h"
+#include "hw/video.h"
+#include "ui/disassembler.h"
+
+namespace ostra::test {
+
+namespace {
+
+std::vector<std::string> temp_dirs;
+
+void allocate_banks_once() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // setup_mem prints one line per bank; keep the test output readable.
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, 1);
+    setup_mem();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(null_fd);
+    close(saved);
+}
+
+}  // namespace
+
+void reset_machine() {
+    allocate_banks_once();
+    for (int b = 0; b < 4; b++) std::fill(ROM[b], ROM[b] + BANK_CELLS, 0xFF);
+    for (int b = 0; b < 32; b++) std::fill(RAM[b], RAM[b] + BANK_CELLS, 0);
+    std::fill(EXT, EXT + BANK_CELLS, 0xFF);
+    for (int b = 0; b < 2; b++) std::fill(MON[b], MON[b] + MON_CELLS, 0xFF);
+    reset_page_table();
+    setup_6809();
+    setup_index();
+    setup_desass();
+    A = B = D = X = Y = U = S = PC = DP = CC = m = M = 0;
+    cl = 0;
+    wait = 0;
+    vbl = 0;
+    exact = 0;
+    port0 = CRC = PRC = 0;
+    DDRA = ORA = DDRB = ORB = CRA = CRB = 0;
+    DDRA2 = ORA2 = DDRB2 = ORB2 = CRA2 = CRB2 = 0;
+    GE7DA = GE7DB = GE7DC = GE7DD = GE7E5 = GE7E6 = GE7E7 = 0;
+    for (int &p : palette) p = 0;
+    command = 0;
+    TO_keypressed = 0;
+    screen_refresh = 0;
+    mode80_vbl = 0;
+}
+
+void put_bytes(cell *bank, int at, const std::vector<uint8_t> &bytes) {
+    for (size_t i = 0; i < bytes.size(); i++) bank[at + i] = bytes[i];
+}
+
+std::vector<uint8_t> read_file(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    EXPECT_TRUE(f.good()) << "cannot read " << path;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+std::string rom_path(const std::string &name) { return std::string(OSTRA_TEST_ROM_DIR) + "/" + name; }
+
+std::string temp_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "ostra-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    const char *dir = mkdtemp(buf.data());
+    EXPECT_NE(dir, nullptr);
+    temp_dirs.push_back(buf.data());
+    return buf.data();
+}
+
+void MachineTest::TearDown() {
+    for (const auto &d : temp_dirs) std::filesystem::remove_all(d);
+    temp_dirs.clear();
+}
+
+}  // namespace ostra::test
