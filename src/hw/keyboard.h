@@ -12,5 +12,7 @@ void InstallKeyboard();
 void ShutDownKeyboard();
 void pollKeyEvent();
 void ResetPortManette0();
+// Lights the host keyboard's NumLock and Caps Lock LEDs from kb_state (0x200, 0x400).
+void set_host_leds(int state);
 
 }  // namespace ostra

@@ -12,5 +12,6 @@ void InstallKeyboard() { command = 0; }
 void ShutDownKeyboard() {}
 void pollKeyEvent() {}
 void ResetPortManette0() {}
+void set_host_leds(int) {}
 
 }  // namespace ostra

@@ -1,0 +1,15 @@
+// The cassette reader: a K7 image read one byte per monitor request.
+#pragma once
+#include <cstdio>
+
+namespace ostra {
+
+extern FILE *K7in;  // the cassette in the reader, or none
+
+// Puts a cassette in the reader (closing the one in use); false, and no cassette, when the
+// file cannot be opened.
+bool k7_insert(const char *path);
+void k7_rewind();  // back to the first byte; nothing without a cassette
+void k7_eject();   // closes the cassette in use, if any
+
+}  // namespace ostra
