@@ -1,0 +1,233 @@
+"""End-to-end harness: the real ostra program in a window on the X display of $DISPLAY.
+
+Each test makes a fresh folder holding bios/ with the six ROM images it wants, starts ostra
+there, finds its window by title, sends keys and mouse moves with xdotool, reads screenshots
+of the root window as pixels, and stops the program again. Nothing is left running.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+OSTRA_BIN = os.environ.get("OSTRA_BIN", "")
+BUILD_DIR = os.environ.get("OSTRA_BUILD_DIR", "")
+SOURCE_DIR = os.environ.get("OSTRA_SOURCE_DIR", "")
+
+ROM_NAMES = ["b512_b0.rom", "b512_b1.rom", "basic1.rom", "fichier.rom", "to8mon1.rom", "to8mon2.rom"]
+ROM_SIZES = {"b512_b0.rom": 16384, "b512_b1.rom": 16384, "basic1.rom": 16384,
+             "fichier.rom": 16384, "to8mon1.rom": 8192, "to8mon2.rom": 8192}
+
+
+def loop_monitor(entry=0xE800):
+    """A monitor bank 0 image whose reset vector points at a BRA * loop."""
+    image = bytearray([0xFF] * 8192)
+    image[entry - 0xE000:entry - 0xE000 + 2] = bytes([0x20, 0xFE])  # BRA *
+    image[0x1FFE] = entry >> 8
+    image[0x1FFF] = entry & 0xFF
+    return bytes(image)
+
+
+def default_images():
+    """Six synthetic images: 0xFF everywhere, the monitor resetting into a loop."""
+    images = {name: bytes([0xFF] * ROM_SIZES[name]) for name in ROM_NAMES}
+    images["to8mon1.rom"] = loop_monitor()
+    images["to8mon2.rom"] = loop_monitor()
+    return images
+
+
+def rom_image(name):
+    """A test ROM image assembled at build time from tests/roms/NAME.asm."""
+    with open(os.path.join(BUILD_DIR, "roms", name + ".rom"), "rb") as f:
+        return f.read()
+
+
+def artefact_dir():
+    """Folder for screenshots kept for a person to look at."""
+    path = os.path.join(BUILD_DIR or tempfile.gettempdir(), "test-artefacts")
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def wait_until(condition, timeout=20.0, interval=0.1, what="condition"):
+    """Polls condition() until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def xdotool(*args, timeout=20):
+    result = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True,
+                            text=True, timeout=timeout)
+    if result.returncode != 0:
+        raise AssertionError("xdotool %s failed: %s" % (" ".join(map(str, args)), result.stderr))
+    return result.stdout
+
+
+def xdotool_search(name_pattern):
+    """Ids of the windows whose title matches, now (no waiting)."""
+    return subprocess.run(["xdotool", "search", "--name", name_pattern],
+                          capture_output=True, text=True).stdout.split()
+
+
+class Image:
+    """A screenshot: width, height and packed RGB bytes."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def region(self, x0, y0, w, h):
+        rows = [self.rgb[3 * ((y0 + y) * self.width + x0):3 * ((y0 + y) * self.width + x0 + w)]
+                for y in range(h)]
+        return Image(w, h, b"".join(rows))
+
+    def colours(self):
+        """The set of distinct colours."""
+        return {tuple(self.rgb[i:i + 3]) for i in range(0, len(self.rgb), 3)}
+
+    def save_png(self, path):
+        header = b"P6 %d %d 255\n" % (self.width, self.height)
+        subprocess.run(["convert", "ppm:-", path], input=header + self.rgb, check=True)
+
+
+def read_ppm(data):
+    """Parses a binary PPM (P6) with maxval 255."""
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    pos += 1
+    assert fields[0] == b"P6" and fields[3] == b"255", "unexpected screenshot format"
+    width, height = int(fields[1]), int(fields[2])
+    return Image(width, height, data[pos:pos + 3 * width * height])
+
+
+def screenshot():
+    """The whole X display; the ostra window sits at 0, 0."""
+    data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True,
+                          check=True, timeout=30).stdout
+    return read_ppm(data)
+
+
+class Ostra:
+    """The real program in a temporary folder. Use as a context manager."""
+
+    def __init__(self, images=None, missing=(), files=None):
+        self.images = default_images()
+        self.images.update(images or {})
+        for name in missing:
+            self.images.pop(name, None)
+        self.files = files or {}
+        self.folder = tempfile.mkdtemp(prefix="ostra-e2e-")
+        self.process = None
+        self.window = None
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def start(self, wait_for_window=True):
+        os.makedirs(self.path("bios"))
+        for name, data in self.images.items():
+            with open(self.path(os.path.join("bios", name)), "wb") as f:
+                f.write(data)
+        for name, data in self.files.items():
+            os.makedirs(os.path.dirname(self.path(name)) or self.folder, exist_ok=True)
+            with open(self.path(name), "wb") as f:
+                f.write(data)
+        self.stdout = open(self.path("stdout.txt"), "wb")
+        self.stderr = open(self.path("stderr.txt"), "wb")
+        self.process = subprocess.Popen([OSTRA_BIN], cwd=self.folder, stdout=self.stdout,
+                                        stderr=self.stderr, stdin=subprocess.DEVNULL,
+                                        start_new_session=True)
+        if wait_for_window:
+            self.window = self.find_window()
+        return self
+
+    def find_window(self, timeout=30):
+        def found():
+            if self.process.poll() is not None:
+                raise AssertionError("ostra ended with status %d before its window showed:\n%s"
+                                     % (self.process.returncode, self.output("stderr")))
+            # xdotool's search ignores case, and Allegro names its first 320 x 200 window after
+            # the program: the display is the window titled "Ostra" once it is 640 x 400.
+            for window in xdotool_search("^Ostra$"):
+                name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                      text=True).stdout.strip()
+                geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
+                                          capture_output=True, text=True).stdout
+                if name == "Ostra" and "Geometry: 640x400" in geometry:
+                    return window
+            return None
+        return wait_until(found, timeout, 0.2, "the Ostra window")
+
+    def output(self, which="stdout"):
+        getattr(self, which).flush()
+        with open(self.path(which + ".txt"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def key(self, *keys, delay=50):
+        xdotool("key", "--window", self.window, "--delay", delay, *keys)
+
+    def keydown(self, key):
+        xdotool("keydown", "--window", self.window, key)
+
+    def keyup(self, key):
+        xdotool("keyup", "--window", self.window, key)
+
+    def type(self, text, delay=60):
+        xdotool("type", "--window", self.window, "--delay", delay, text)
+
+    def mousemove(self, x, y):
+        xdotool("mousemove", "--window", self.window, x, y)
+
+    def click(self, button=1, hold=0.1):
+        xdotool("mousedown", button)
+        time.sleep(hold)  # a bare click is too short for code that polls the buttons
+        xdotool("mouseup", button)
+
+    def screenshot(self):
+        return screenshot().region(0, 0, 640, 400)
+
+    def close_window(self):
+        """What the title bar's close button does: WM_DELETE_WINDOW to the window."""
+        subprocess.run([os.environ["X_CLOSE_WINDOW"], self.window], check=True, timeout=20)
+
+    def wait_exit(self, timeout=20):
+        return self.process.wait(timeout)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait(10)
+        for f in (getattr(self, "stdout", None), getattr(self, "stderr", None)):
+            if f:
+                f.close()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        return False
