@@ -27,7 +27,9 @@ bool open_display() {
 bool display_is_open() { return display_open && screen; }
 
 void present_frame() {
-    if (scr_buffer && display_is_open()) blit(scr_buffer, screen, 0, 0, 0, 0, 640, 400);
+    if (!scr_buffer || !display_is_open()) return;
+    apply_pc_palette();  // one host palette update per frame, whatever the TO8 changed
+    blit(scr_buffer, screen, 0, 0, 0, 0, 640, 400);
 }
 
 void release_graph() {

@@ -28,6 +28,10 @@ constexpr unsigned IO_E7E5 = 0xE7E5;   // memory controller: RAM bank at 0xA000
 constexpr unsigned IO_E7E6 = 0xE7E6;   // memory controller: cartridge space
 constexpr unsigned IO_E7E7 = 0xE7E7;   // memory controller: banking mode, beam bits
 
+// The I/O area of page 0xE; the rest of the page is monitor ROM and ignores writes.
+constexpr unsigned IO_FIRST = 0xE7C0;
+constexpr unsigned IO_LAST = 0xE7FF;
+
 extern unsigned port0, CRC, PRC;
 extern unsigned DDRA, ORA, DDRB, ORB, CRA, CRB;
 extern unsigned DDRA2, ORA2, DDRB2, ORB2, CRA2, CRB2;

@@ -3,12 +3,27 @@
 #pragma once
 
 struct BITMAP;  // Allegro's bitmap
+struct RGB;     // Allegro's palette entry: three 6-bit components
 
 namespace ostra {
 
 extern BITMAP *scr_buffer;  // frame buffer, 640 x 400 palette indices
 extern int screen_refresh;  // non-zero: the next frame redraws the whole screen
 extern int mode80_vbl;      // vbl value of the pending 80-column switch-over, 0 when none
+
+// Display-mode codes of the gate array (register 0xE7DC) that the drawing knows; any other
+// code shows 40 columns with colour attributes.
+constexpr unsigned MODE_ATTRIBUTE = 0x00;     // 40 columns, colour attributes
+constexpr unsigned MODE_BITMAP4 = 0x21;       // bitmap, 4 colours (one bit per page)
+constexpr unsigned MODE_POINT_PAGE = 0x24;    // point page only
+constexpr unsigned MODE_COLOUR_PAGE = 0x25;   // colour page only
+constexpr unsigned MODE_OVERLAY2 = 0x26;      // two pages overlaid
+constexpr unsigned MODE_80COL = 0x2A;         // 80 columns
+constexpr unsigned MODE_OVERLAY4 = 0x3F;      // four pages overlaid
+constexpr unsigned MODE_BITMAP4_2BIT = 0x41;  // bitmap, 4 colours, two bits per pixel
+constexpr unsigned MODE_BITMAP16 = 0x7B;      // bitmap, 16 colours
+constexpr unsigned MODE_RECOLOURED40 = 0x10000;  // 40 columns recoloured (set by a ROM hook,
+                                                 // never by a register write)
 
 // Mode requests that are not TO8 mode codes.
 constexpr unsigned MODE_REOPEN = 0x10000;     // reopen the display for the current mode
@@ -20,6 +35,16 @@ void SetColor(int index, int v);
 void SetBorderColor(int index);
 void SetGraphicMode(unsigned mode);
 void fdraw(unsigned adr, unsigned val);
+
+// The PC palette as the program last set it (what the host shows after the next frame).
+// Entries: 0 border, 1-16 TO8 colours 0-15, 17 black, 18 white, 19-20 the menus' blue and
+// cyan, 21-22 the two colours of the recoloured 40-column mode.
+const RGB &pc_color(int entry);
+extern unsigned pc_palette_writes;  // PC palette entries written so far
+// Palettes back to their power-on contents, border colour 0 (a fresh machine).
+void reset_palettes();
+// Hands a changed PC palette to the host; the frame copy calls it before each blit.
+void apply_pc_palette();
 
 // Host display.
 bool open_display();        // opens the 640 x 400 window; false (and Allegro's error) on failure

@@ -1,0 +1,137 @@
+// TO8 colours on the PC: the gamma table, the PC palette the program keeps in step with the
+// gate array's palette, the border, and the display modes with the deferred 80-column
+// switch-over.
+#include <allegro.h>
+
+#include <initializer_list>
+
+#include "core/machine.h"
+#include "core/memory.h"
+#include "hw/io.h"
+#include "hw/video.h"
+
+namespace ostra {
+
+BITMAP *scr_buffer;
+int screen_refresh;
+int mode80_vbl;
+unsigned pc_palette_writes;
+
+namespace {
+
+// 4-bit TO8 intensity to 6-bit PC intensity.
+constexpr int gamma[16] = {0, 25, 32, 37, 41, 44, 46, 49, 51, 53, 55, 57, 59, 61, 62, 63};
+
+constexpr int BLACK_ENTRY = 17;  // the border in 80-column mode
+constexpr int LAST_LOADED = 22;  // entries 23-255 are never drawn
+constexpr int SWITCH80_DELAY = 150;  // 50 Hz ticks from the 0x2A write to the switch-over
+
+int border_color;      // TO8 colour shown in the border
+PALETTE display_palette;  // saved across display openings; 17-22 fixed
+PALETTE pc_palette;    // the PC palette as set; handed to the host once per frame
+bool pc_palette_changed;
+
+bool same(const RGB &a, const RGB &b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+void write_pc(int entry, const RGB &c) {
+    pc_palette[entry] = c;
+    pc_palette_changed = true;
+    pc_palette_writes++;
+}
+
+void save_pc(int first, int last) {
+    for (int e = first; e <= last; e++) display_palette[e] = pc_palette[e];
+}
+
+// Opening the display resets the host palette: the entries in use come back from the
+// display palette.
+void open_and_load(int first) {
+    open_display();
+    for (int e = first; e <= LAST_LOADED; e++) write_pc(e, display_palette[e]);
+}
+
+// 80 columns after the switch-over: black border.
+void open_80_columns() {
+    write_pc(0, display_palette[BLACK_ENTRY]);
+    open_and_load(1);
+}
+
+}  // namespace
+
+void reset_palettes() {
+    const RGB black = {0, 0, 0, 0};
+    for (int e = 0; e < PAL_SIZE; e++) display_palette[e] = pc_palette[e] = black;
+    display_palette[17] = {0, 0, 0, 0};     // 80-column border; light pen dark colour
+    display_palette[18] = {63, 63, 63, 0};  // light pen light colour
+    display_palette[19] = {0, 0, 63, 0};    // menus: foreground
+    display_palette[20] = {0, 63, 63, 0};   // menus: background
+    display_palette[21] = {0, 0, 63, 0};    // recoloured 40 columns
+    display_palette[22] = {51, 62, 57, 0};  // recoloured 40 columns
+    border_color = 0;
+    pc_palette_changed = true;
+    pc_palette_writes = 0;
+}
+
+const RGB &pc_color(int entry) { return pc_palette[entry & 0xFF]; }
+
+void apply_pc_palette() {
+    if (!pc_palette_changed || !display_is_open()) return;
+    set_palette_range(pc_palette, 0, PAL_SIZE - 1, FALSE);
+    pc_palette_changed = false;
+}
+
+void SetupGraph() {
+    set_color_depth(8);
+    // ROM bank 3: a JMP to 0x3910 at 0x38EB and four NOPs over the display code at
+    // 0x395F-0x3960 and 0x396F-0x3970.
+    ROM[3][0x38EB] = 0x7E;
+    ROM[3][0x38EC] = 0x39;
+    ROM[3][0x38ED] = 0x10;
+    for (int a : {0x395F, 0x3960, 0x396F, 0x3970}) ROM[3][a] = 0x12;
+    reset_palettes();
+}
+
+void SetColor(int index, int v) {
+    index &= 0xF;
+    const RGB c = {static_cast<unsigned char>(gamma[v & 0xF]),
+                   static_cast<unsigned char>(gamma[(v >> 4) & 0xF]),
+                   static_cast<unsigned char>(gamma[(v >> 8) & 0xF]), 0};
+    if (!same(pc_palette[index + 1], c)) write_pc(index + 1, c);
+    if (index == border_color) SetBorderColor(index);
+}
+
+void SetBorderColor(int index) {
+    index &= 0xF;
+    if (!same(pc_palette[index + 1], pc_palette[0])) write_pc(0, pc_palette[index + 1]);
+    border_color = index;
+}
+
+void SetGraphicMode(unsigned mode) {
+    switch (mode) {
+        case MODE_SWITCH80:
+            save_pc(0, 16);
+            open_80_columns();
+            mode80_vbl = 0;
+            return;
+        case MODE_REOPEN:
+            if (GE7DC == MODE_80COL) {
+                open_80_columns();
+            } else {
+                open_and_load(0);
+            }
+            return;
+    }
+    if (mode == GE7DC) return;
+    set_mirrored(GE7DC, IO_E7DC, mode);
+    if (mode == MODE_80COL) {
+        // The gate array draws 80 columns at once; the PC display follows three seconds later.
+        mode80_vbl = vbl + SWITCH80_DELAY;
+        screen_refresh = -1;
+        return;
+    }
+    mode80_vbl = 0;
+    save_pc(1, 16);
+    open_and_load(0);
+}
+
+}  // namespace ostra
