@@ -1,15 +1,49 @@
 // TO8 sound: buzzer and 6-bit converter events turned into a 10 kHz 8-bit stream.
+//
+// The I/O writers stamp events into the ring BSTORE, one slot per 100 cycles; once per frame
+// CALC_SOUND filters the first 200 slots into one 200-sample block of spdata, which a looping
+// host voice plays four blocks behind.
 #pragma once
 
 namespace ostra {
 
-extern int thomsound;     // non-zero while sound is on
-extern int soundbufsize;  // slots in the event ring
-extern int *BSTORE;       // the event ring, one slot per 100 cycles
+constexpr int SOUND_RATE = 10000;         // samples per second
+constexpr int SOUND_SLOTS = 250;          // slots of the event ring
+constexpr int SOUND_BLOCK = 200;          // samples per frame
+constexpr int SOUND_BLOCKS = 8;           // blocks of the looping sample
+constexpr int SOUND_DATA = 2000;          // bytes of spdata (the loop uses the first 1600)
 
-void init_thom_sound();
-void CALC_SOUND();
-void SWAP_SOUND();
-void CLEAR_SOUND();
+// Ring slot values.
+constexpr int SOUND_NONE = 0xFFFF;        // no event in this slot
+constexpr int SOUND_BUZZER_OFF = 0x8000;  // the buzzer bit became 0
+constexpr int SOUND_BUZZER_ON = 0x8100;   // the buzzer bit became 1
+constexpr int SOUND_DAC = 0x80;           // 0x80 + v: the converter was written with v (0-63)
+
+extern int thomsound;     // non-zero while sound is on (-1 when set)
+extern int soundbufsize;  // slots in the event ring
+extern int B1[SOUND_SLOTS];
+extern int *BSTORE;       // the event ring, one slot per 100 cycles
+extern unsigned char spdata[SOUND_DATA];  // 8 blocks of 200 unsigned 8-bit samples
+extern int buf;           // block (0-7) most recently written
+extern int voice;         // the host voice playing spdata, -1 while there is none
+
+void init_thom_sound();   // buffers to their start values, then the host voice if there is one
+void CALC_SOUND();        // the frame's 200 samples into the next block
+void SWAP_SOUND();        // keeps the voice four blocks behind the block written
+void CLEAR_SOUND();       // silence and an empty ring before a menu, then a 300 ms pause
+
+// The ring, the sample buffer and the filters back to their start-up values.
+void reset_sound();
+// A real sound device plays the voice; false when none could be had (sound stays off).
+bool sound_available();
+// Switches sound on or off; on stays off without a device. Returns the new thomsound.
+int switch_sound(bool on);
+
+// Capture of the stream as played: every block CALC_SOUND writes is appended to a WAV file
+// (10000 Hz, 8-bit unsigned, mono). Start fails (false) if the file cannot be created; a
+// capture already running is finished first. Stop returns false if the file could not be
+// written completely; it does nothing (true) when no capture runs.
+bool start_wav_capture(const char *path);
+bool stop_wav_capture();
 
 }  // namespace ostra
