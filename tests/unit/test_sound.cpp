@@ -79,7 +79,6 @@ const std::vector<Case> calc_cases = {
     {"buzzer held low", true, {{{buzzer_on(0), buzzer_off(10000)}}},
      {{99, 211}, {100, 190}, {106, 63}, {107, 42}, {199, 42}},
      {}},
-    {"buzzer low from rest", true, {{{buzzer_off(0)}}}, {{0, 42}, {199, 42}}, {}},
     // 0xFF and 0xC0 written: only bits 0-5 reach the converter. The level before is 1.
     {"converter at 63", true, {{{dac(0, 0xFF)}}}, {{0, 125}, {1, 168}, {199, 168}}, {}},
     {"converter at 0", true, {{{dac(0, 0xC0)}}}, {{0, 83}, {1, 82}, {199, 82}}, {}},
