@@ -1,0 +1,136 @@
+// MC6809 flow of control: the short and long branches, BSR/LBSR, JMP, JSR, RTS and NOP, the
+// software interrupt and its return, CWAI, the IRQ entry raised by the frame loop, and the
+// emulator's own opcodes 0x01 (a two-byte no-op) and 0x02 (the ROM hook trap).
+#include "core/hooks.h"
+#include "core/machine.h"
+#include "cpu/handlers.h"
+#include "cpu/operands.h"
+#include "cpu/stack.h"
+
+namespace ostra {
+
+namespace {
+
+constexpr unsigned VECTOR_IRQ = 0xFFF8;
+constexpr unsigned VECTOR_SWI = 0xFFFA;
+
+// Conditions, read on the deferred condition codes as getcc reads them.
+inline bool cond_hi() { return !flag_c() && !flag_z(); }
+inline bool cond_ge() { return flag_n() == flag_v(); }
+inline bool cond_gt() { return !flag_z() && cond_ge(); }
+
+// Short branch: 3 cycles, taken or not.
+inline void branch(bool taken) {
+    m = fetch8();
+    if (taken) PC = (PC + static_cast<int8_t>(m)) & 0xFFFF;
+    cl += 3;
+}
+// Long conditional branch: 5 cycles, 6 when taken.
+inline void long_branch(bool taken) {
+    const unsigned o = fetch16();
+    m = o & 0xFF;
+    if (taken) {
+        PC = (PC + o) & 0xFFFF;
+        cl += 1;
+    }
+    cl += 5;
+}
+
+inline void jump_to_subroutine(unsigned target) {
+    push16(S, PC);
+    PC = target;
+}
+
+// The entries that stack the whole machine state (E set), 12 bytes at one cycle each.
+inline void stack_entire_state() {
+    getcc();
+    setcc(CC | 0x80);
+    push_regs(S, U, 0xFF);
+}
+
+}  // namespace
+
+void BRA() { branch(true); }
+void BRN() { branch(false); }
+void BHI() { branch(cond_hi()); }
+void BLS() { branch(!cond_hi()); }
+void BCC() { branch(!flag_c()); }
+void BCS() { branch(flag_c()); }
+void BNE() { branch(!flag_z()); }
+void BEQ() { branch(flag_z()); }
+void BVC() { branch(!flag_v()); }
+void BVS() { branch(flag_v()); }
+void BPL() { branch(!flag_n()); }
+void BMI() { branch(flag_n()); }
+void BGE() { branch(cond_ge()); }
+void BLT() { branch(!cond_ge()); }
+void BGT() { branch(cond_gt()); }
+void BLE() { branch(!cond_gt()); }
+
+// LBRA and LBRN cost 5 whatever they do.
+void LBRA() { const unsigned o = fetch16(); m = o & 0xFF; PC = (PC + o) & 0xFFFF; cl += 5; }
+void LBRN() { m = fetch16() & 0xFF; cl += 5; }
+void LBHI() { long_branch(cond_hi()); }
+void LBLS() { long_branch(!cond_hi()); }
+void LBCC() { long_branch(!flag_c()); }
+void LBCS() { long_branch(flag_c()); }
+void LBNE() { long_branch(!flag_z()); }
+void LBEQ() { long_branch(flag_z()); }
+void LBVC() { long_branch(!flag_v()); }
+void LBVS() { long_branch(flag_v()); }
+void LBPL() { long_branch(!flag_n()); }
+void LBMI() { long_branch(flag_n()); }
+void LBGE() { long_branch(cond_ge()); }
+void LBLT() { long_branch(!cond_ge()); }
+void LBGT() { long_branch(cond_gt()); }
+void LBLE() { long_branch(!cond_gt()); }
+
+void BSR() { m = fetch8(); jump_to_subroutine((PC + static_cast<int8_t>(m)) & 0xFFFF); cl += 7; }
+void LBSR() { const unsigned o = fetch16(); jump_to_subroutine((PC + o) & 0xFFFF); cl += 9; }
+void JMPd() { PC = ea_d(); cl += 3; }
+void JMPe() { PC = ea_e(); cl += 4; }
+void JMPx() { PC = ea_x(); cl += 3; }
+void JSRd() { jump_to_subroutine(ea_d()); cl += 7; }
+void JSRe() { jump_to_subroutine(ea_e()); cl += 8; }
+void JSRx() { jump_to_subroutine(ea_x()); cl += 7; }
+void RTS() { PC = pull16(S); cl += 5; }
+void NOP() { cl += 2; }
+
+// SWI: 12 cycles of stacking + 7; I and F masked.
+void SWI() {
+    stack_entire_state();
+    CC |= 0x50;
+    setcc(CC);
+    PC = load16(VECTOR_SWI);
+    cl += 7;
+}
+
+// IRQ, called by the frame loop with I clear: 12 cycles of stacking + 7; I masked, F kept.
+void IRQ() {
+    stack_entire_state();
+    PC = load16(VECTOR_IRQ);
+    CC |= 0x10;
+    setcc(CC);
+    cl += 7;
+}
+
+// RTI: CC and PC (3 pulled bytes + 3 = 6), or with E set the whole state (12 + 3 = 15).
+void RTI() {
+    pull_regs(S, U, 0x01);
+    pull_regs(S, U, CC & 0x80 ? 0xFE : 0x80);
+    cl += 3;
+}
+
+// CWAI clears the masks given by its operand and waits: the frame loop runs no instruction
+// until the next interrupt, whose entry stacks the state so that RTI returns after the CWAI.
+void CWAI() {
+    CC = getcc() & fetch8();
+    setcc(CC);
+    cl += 20;
+    wait = -1;
+}
+
+void OP01() { PC++; cl += 2; }
+void TRAP() { perif(); }
+
+}  // namespace ostra

@@ -1,0 +1,133 @@
+// MC6809 loads, stores, clears, effective-address loads, register exchange and transfer, and
+// the stack pushes and pulls. Each handler is an operand fetch, a move and a flag form.
+#include "cpu/handlers.h"
+#include "cpu/operands.h"
+#include "cpu/stack.h"
+
+namespace ostra {
+
+namespace {
+
+// The register is taken by reference and read after the address is formed: STS [,--S] stores
+// the decremented S, as the processor does.
+inline void st8(unsigned a, const unsigned &r) { store8(a, nz8(r)); }
+inline void st16(unsigned a, const unsigned &r) { store16(a, nz16(r)); }
+inline void ld_d(unsigned a) { set_d(nz16(load16(a))); }
+
+// Clearing a byte: N = V = C = 0, Z = 1, H kept.
+inline unsigned clr() {
+    res = sign = 0;
+    m1 = ovfl;
+    return 0;
+}
+
+// LEAX/LEAY report in Z whether the new value is zero; LEAS/LEAU leave the flags alone.
+inline unsigned lea_z(unsigned a) {
+    res = (res & 0x100) | (((a >> 8) | a) & 0xFF);
+    return a;
+}
+
+// EXG/TFR register codes: exreg names X, Y, U, S, PC, A, B, DP; 0 is D; any other code acts
+// on the condition codes. An 8-bit register receives the low byte of a 16-bit value (the
+// processor never holds a value above 0xFF in A, B or DP).
+inline unsigned reg_read(unsigned code) {
+    if (exreg[code]) return *exreg[code] & 0xFFFF;
+    if (code) return getcc();
+    return get_d();
+}
+inline void reg_write(unsigned code, unsigned v) {
+    if (exreg[code])
+        *exreg[code] = code & 8 ? v & 0xFF : v & 0xFFFF;
+    else if (code)
+        setcc(v & 0xFF);
+    else
+        set_d(v & 0xFFFF);
+}
+
+}  // namespace
+
+void LDAi() { A = nz8(load8(ea_i8())); cl += 2; }
+void LDAd() { A = nz8(load8(ea_d())); cl += 4; }
+void LDAe() { A = nz8(load8(ea_e())); cl += 5; }
+void LDAx() { A = nz8(load8(ea_x())); cl += 4; }
+void LDBi() { B = nz8(load8(ea_i8())); cl += 2; }
+void LDBd() { B = nz8(load8(ea_d())); cl += 4; }
+void LDBe() { B = nz8(load8(ea_e())); cl += 5; }
+void LDBx() { B = nz8(load8(ea_x())); cl += 4; }
+
+void LDDi() { ld_d(ea_i16()); cl += 3; }
+void LDDd() { ld_d(ea_d()); cl += 5; }
+void LDDe() { ld_d(ea_e()); cl += 6; }
+void LDDx() { ld_d(ea_x()); cl += 5; }
+void LDXi() { X = nz16(load16(ea_i16())); cl += 3; }
+void LDXd() { X = nz16(load16(ea_d())); cl += 5; }
+void LDXe() { X = nz16(load16(ea_e())); cl += 6; }
+void LDXx() { X = nz16(load16(ea_x())); cl += 5; }
+void LDUi() { U = nz16(load16(ea_i16())); cl += 3; }
+void LDUd() { U = nz16(load16(ea_d())); cl += 5; }
+void LDUe() { U = nz16(load16(ea_e())); cl += 6; }
+void LDUx() { U = nz16(load16(ea_x())); cl += 5; }
+void LDYi() { Y = nz16(load16(ea_i16())); cl += 4; }
+void LDYd() { Y = nz16(load16(ea_d())); cl += 6; }
+void LDYe() { Y = nz16(load16(ea_e())); cl += 7; }
+void LDYx() { Y = nz16(load16(ea_x())); cl += 6; }
+void LDSi() { S = nz16(load16(ea_i16())); cl += 4; }
+void LDSd() { S = nz16(load16(ea_d())); cl += 6; }
+void LDSe() { S = nz16(load16(ea_e())); cl += 7; }
+void LDSx() { S = nz16(load16(ea_x())); cl += 6; }
+
+void STAd() { st8(ea_d(), A); cl += 4; }
+void STAe() { st8(ea_e(), A); cl += 5; }
+void STAx() { st8(ea_x(), A); cl += 4; }
+void STBd() { st8(ea_d(), B); cl += 4; }
+void STBe() { st8(ea_e(), B); cl += 5; }
+void STBx() { st8(ea_x(), B); cl += 4; }
+void STDd() { st16(ea_d(), get_d()); cl += 5; }
+void STDe() { st16(ea_e(), get_d()); cl += 6; }
+void STDx() { st16(ea_x(), get_d()); cl += 5; }
+void STXd() { st16(ea_d(), X); cl += 5; }
+void STXe() { st16(ea_e(), X); cl += 6; }
+void STXx() { st16(ea_x(), X); cl += 5; }
+void STUd() { st16(ea_d(), U); cl += 5; }
+void STUe() { st16(ea_e(), U); cl += 6; }
+void STUx() { st16(ea_x(), U); cl += 5; }
+void STYd() { st16(ea_d(), Y); cl += 6; }
+void STYe() { st16(ea_e(), Y); cl += 7; }
+void STYx() { st16(ea_x(), Y); cl += 6; }
+void STSd() { st16(ea_d(), S); cl += 6; }
+void STSe() { st16(ea_e(), S); cl += 7; }
+void STSx() { st16(ea_x(), S); cl += 6; }
+
+// CLR writes its zero without reading the byte first.
+void CLRA() { A = clr(); cl += 2; }
+void CLRB() { B = clr(); cl += 2; }
+void CLRd() { store8(ea_d(), clr()); cl += 6; }
+void CLRe() { store8(ea_e(), clr()); cl += 7; }
+void CLRx() { store8(ea_x(), clr()); cl += 6; }
+
+// The effective address replaces the register, so LEAX ,X+ leaves X as it was.
+void LEAXx() { ea_x(); cl += 4; X = lea_z(M); }
+void LEAYx() { ea_x(); cl += 4; Y = lea_z(M); }
+void LEASx() { ea_x(); cl += 4; S = M; }
+void LEAUx() { ea_x(); cl += 4; U = M; }
+
+void TFR() {
+    m = fetch8();
+    reg_write(m & 0xF, reg_read(m >> 4));
+    cl += 6;
+}
+void EXG() {
+    m = fetch8();
+    const unsigned s = m >> 4, t = m & 0xF;
+    const unsigned vs = reg_read(s), vt = reg_read(t);
+    reg_write(t, vs);
+    reg_write(s, vt);
+    cl += 8;
+}
+
+void PSHS() { push_regs(S, U, m = fetch8()); cl += 5; }
+void PULS() { pull_regs(S, U, m = fetch8()); cl += 5; }
+void PSHU() { push_regs(U, S, m = fetch8()); cl += 5; }
+void PULU() { pull_regs(U, S, m = fetch8()); cl += 5; }
+
+}  // namespace ostra

@@ -1,0 +1,145 @@
+// MC6809 increments, decrements, complements, negations, tests, the AND/OR/EOR/BIT logic on
+// the accumulators, the direct changes of CC (ANDCC, ORCC) and the compares. No instruction
+// here touches the half carry except ANDCC and ORCC.
+#include "cpu/handlers.h"
+#include "cpu/operands.h"
+
+namespace ostra {
+
+namespace {
+
+// INC, DEC: V set on 0x7F -> 0x80 (INC) and 0x80 -> 0x7F (DEC); C kept.
+inline unsigned inc(unsigned v) {
+    const unsigned r = (v + 1) & 0xFF;
+    m1 = v;
+    m2 = 0;
+    sign = ovfl = r;
+    res = (res & 0x100) | r;
+    return r;
+}
+inline unsigned dec(unsigned v) {
+    const unsigned r = (v - 1) & 0xFF;
+    m1 = v;
+    m2 = 0x80;
+    sign = ovfl = r;
+    res = (res & 0x100) | r;
+    return r;
+}
+// COM: N, Z of the complement, V = 0, C = 1.
+inline unsigned com(unsigned v) {
+    const unsigned r = ~v & 0xFF;
+    sign = r;
+    res = r | 0x100;
+    m1 = ovfl;
+    return r;
+}
+inline unsigned neg(unsigned v) { return sub8(0, v); }
+
+// 16-bit compare; the register is read after the operand address is formed, so CMPX ,X++
+// compares the stepped X.
+inline void cmp16(const unsigned &r, unsigned w) { sub16(r, w); }
+
+// TST reads and never writes.
+inline void tst(unsigned v) { nz8(v); }
+
+// ANDCC, ORCC: the assembled CC combined with the immediate byte becomes the whole state.
+inline void set_cc_byte(unsigned v) {
+    CC = v & 0xFF;
+    setcc(CC);
+}
+
+}  // namespace
+
+void NEGAi() { A = neg(A); cl += 2; }
+void NEGBi() { B = neg(B); cl += 2; }
+void NEGd() { rmw8<neg>(ea_d()); cl += 6; }
+void NEGe() { rmw8<neg>(ea_e()); cl += 7; }
+void NEGx() { rmw8<neg>(ea_x()); cl += 6; }
+void COMAi() { A = com(A); cl += 2; }
+void COMBi() { B = com(B); cl += 2; }
+void COMd() { rmw8<com>(ea_d()); cl += 6; }
+void COMe() { rmw8<com>(ea_e()); cl += 7; }
+void COMx() { rmw8<com>(ea_x()); cl += 6; }
+void DECA() { A = dec(A); cl += 2; }
+void DECB() { B = dec(B); cl += 2; }
+void DECd() { rmw8<dec>(ea_d()); cl += 6; }
+void DECe() { rmw8<dec>(ea_e()); cl += 7; }
+void DECx() { rmw8<dec>(ea_x()); cl += 6; }
+void INCA() { A = inc(A); cl += 2; }
+void INCB() { B = inc(B); cl += 2; }
+void INCd() { rmw8<inc>(ea_d()); cl += 6; }
+void INCe() { rmw8<inc>(ea_e()); cl += 7; }
+void INCx() { rmw8<inc>(ea_x()); cl += 6; }
+void TSTAi() { tst(A); cl += 2; }
+void TSTBi() { tst(B); cl += 2; }
+void TSTd() { tst(load8(ea_d())); cl += 6; }
+void TSTe() { tst(load8(ea_e())); cl += 7; }
+void TSTx() { tst(load8(ea_x())); cl += 6; }
+
+void CMPAi() { sub8(A, load8(ea_i8())); cl += 2; }
+void CMPAd() { sub8(A, load8(ea_d())); cl += 4; }
+void CMPAe() { sub8(A, load8(ea_e())); cl += 5; }
+void CMPAx() { sub8(A, load8(ea_x())); cl += 4; }
+void CMPBi() { sub8(B, load8(ea_i8())); cl += 2; }
+void CMPBd() { sub8(B, load8(ea_d())); cl += 4; }
+void CMPBe() { sub8(B, load8(ea_e())); cl += 5; }
+void CMPBx() { sub8(B, load8(ea_x())); cl += 4; }
+
+void ANDAi() { A = nz8(A & load8(ea_i8())); cl += 2; }
+void ANDAd() { A = nz8(A & load8(ea_d())); cl += 4; }
+void ANDAe() { A = nz8(A & load8(ea_e())); cl += 5; }
+void ANDAx() { A = nz8(A & load8(ea_x())); cl += 4; }
+void ANDBi() { B = nz8(B & load8(ea_i8())); cl += 2; }
+void ANDBd() { B = nz8(B & load8(ea_d())); cl += 4; }
+void ANDBe() { B = nz8(B & load8(ea_e())); cl += 5; }
+void ANDBx() { B = nz8(B & load8(ea_x())); cl += 4; }
+void BITAi() { nz8(A & load8(ea_i8())); cl += 2; }
+void BITAd() { nz8(A & load8(ea_d())); cl += 4; }
+void BITAe() { nz8(A & load8(ea_e())); cl += 5; }
+void BITAx() { nz8(A & load8(ea_x())); cl += 4; }
+void BITBi() { nz8(B & load8(ea_i8())); cl += 2; }
+void BITBd() { nz8(B & load8(ea_d())); cl += 4; }
+void BITBe() { nz8(B & load8(ea_e())); cl += 5; }
+void BITBx() { nz8(B & load8(ea_x())); cl += 4; }
+void EORAi() { A = nz8(A ^ load8(ea_i8())); cl += 2; }
+void EORAd() { A = nz8(A ^ load8(ea_d())); cl += 4; }
+void EORAe() { A = nz8(A ^ load8(ea_e())); cl += 5; }
+void EORAx() { A = nz8(A ^ load8(ea_x())); cl += 4; }
+void EORBi() { B = nz8(B ^ load8(ea_i8())); cl += 2; }
+void EORBd() { B = nz8(B ^ load8(ea_d())); cl += 4; }
+void EORBe() { B = nz8(B ^ load8(ea_e())); cl += 5; }
+void EORBx() { B = nz8(B ^ load8(ea_x())); cl += 4; }
+void ORAi() { A = nz8(A | load8(ea_i8())); cl += 2; }
+void ORAd() { A = nz8(A | load8(ea_d())); cl += 4; }
+void ORAe() { A = nz8(A | load8(ea_e())); cl += 5; }
+void ORAx() { A = nz8(A | load8(ea_x())); cl += 4; }
+void ORBi() { B = nz8(B | load8(ea_i8())); cl += 2; }
+void ORBd() { B = nz8(B | load8(ea_d())); cl += 4; }
+void ORBe() { B = nz8(B | load8(ea_e())); cl += 5; }
+void ORBx() { B = nz8(B | load8(ea_x())); cl += 4; }
+
+void CMPXi() { cmp16(X, load16(ea_i16())); cl += 4; }
+void CMPXd() { cmp16(X, load16(ea_d())); cl += 6; }
+void CMPXe() { cmp16(X, load16(ea_e())); cl += 7; }
+void CMPXx() { cmp16(X, load16(ea_x())); cl += 6; }
+void CMPDi() { cmp16(get_d(), load16(ea_i16())); cl += 5; }
+void CMPDd() { cmp16(get_d(), load16(ea_d())); cl += 7; }
+void CMPDe() { cmp16(get_d(), load16(ea_e())); cl += 8; }
+void CMPDx() { cmp16(get_d(), load16(ea_x())); cl += 7; }
+void CMPYi() { cmp16(Y, load16(ea_i16())); cl += 5; }
+void CMPYd() { cmp16(Y, load16(ea_d())); cl += 7; }
+void CMPYe() { cmp16(Y, load16(ea_e())); cl += 8; }
+void CMPYx() { cmp16(Y, load16(ea_x())); cl += 7; }
+void CMPUi() { cmp16(U, load16(ea_i16())); cl += 5; }
+void CMPUd() { cmp16(U, load16(ea_d())); cl += 7; }
+void CMPUe() { cmp16(U, load16(ea_e())); cl += 8; }
+void CMPUx() { cmp16(U, load16(ea_x())); cl += 7; }
+void CMPSi() { cmp16(S, load16(ea_i16())); cl += 5; }
+void CMPSd() { cmp16(S, load16(ea_d())); cl += 7; }
+void CMPSe() { cmp16(S, load16(ea_e())); cl += 8; }
+void CMPSx() { cmp16(S, load16(ea_x())); cl += 7; }
+
+void ORCCi() { m = fetch8(); set_cc_byte(getcc() | m); cl += 3; }
+void ANDCCi() { m = fetch8(); set_cc_byte(getcc() & m); cl += 3; }
+
+}  // namespace ostra
