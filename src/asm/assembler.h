@@ -1,0 +1,38 @@
+// A two-pass MC6809 assembler: source text in, the bytes written (by address) and the symbol
+// table out, with every error as "file:line: message". The tests and the project's ROM
+// images are written with it; the tool `ostra-asm` wraps it for the command line.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ostra::asm6809 {
+
+struct Error {
+    std::string file;
+    int line;
+    std::string message;
+    std::string text() const;  // "file:line: message"
+};
+
+struct Result {
+    std::vector<Error> errors;
+    std::map<unsigned, uint8_t> bytes;          // every byte written, by address
+    std::map<std::string, int> symbols;
+    std::string listing;                        // address, bytes and source text, line by line
+    bool ok() const { return errors.empty(); }
+    unsigned lowest() const;                    // of bytes (0 when nothing was written)
+    unsigned highest() const;
+    // The range [base, base+size) with unused bytes = fill (for ROM images).
+    std::vector<uint8_t> range(unsigned base, unsigned size, uint8_t fill = 0xFF) const;
+    std::vector<uint8_t> image() const;         // lowest..highest, gaps 0xFF
+};
+
+// Source text in; INCLUDE paths are relative to the including file's folder (or include_dir
+// for the text itself).
+Result assemble(const std::string &source, const std::string &filename = "<source>",
+                const std::string &include_dir = ".");
+Result assemble_file(const std::string &path);
+
+}  // namespace ostra::asm6809

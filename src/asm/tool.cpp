@@ -1,0 +1,109 @@
+// ostra-asm: the assembler on the command line, writing ROM images and listings.
+#include "asm/tool.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "asm/assembler.h"
+
+namespace ostra::asm6809 {
+
+namespace {
+
+const char USAGE[] = "usage: ostra-asm SOURCE -o OUT [--base ADDR --size N] [--list FILE]";
+
+// ADDR and N: decimal, 0x or $ hexadecimal.
+bool parse_number(const std::string &s, unsigned long &out) {
+    std::string digits = s;
+    int base = 0;
+    if (!digits.empty() && digits[0] == '$') { digits.erase(0, 1); base = 16; }
+    if (digits.empty() || digits[0] == '-' || digits[0] == '+') return false;
+    char *end = nullptr;
+    out = std::strtoul(digits.c_str(), &end, base);
+    return *end == 0;
+}
+
+// Written under a temporary name and renamed, so that a failed write leaves no partial file.
+bool write_file(const std::string &path, const std::string &data) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f || !f.write(data.data(), static_cast<std::streamsize>(data.size())) || !f.flush()) {
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_tool(const std::vector<std::string> &args, std::ostream &err) {
+    std::string source, out, list;
+    bool has_base = false, has_size = false;
+    unsigned long base = 0, size = 0;
+    for (size_t i = 0; i < args.size(); i++) {
+        const std::string &a = args[i];
+        const bool has_value = i + 1 < args.size();
+        if ((a == "-o" || a == "--list" || a == "--base" || a == "--size") && !has_value) {
+            err << "ostra-asm: " << a << " needs a value\n" << USAGE << "\n";
+            return 2;
+        }
+        if (a == "-o") out = args[++i];
+        else if (a == "--list") list = args[++i];
+        else if (a == "--base" || a == "--size") {
+            unsigned long &v = a == "--base" ? base : size;
+            (a == "--base" ? has_base : has_size) = true;
+            if (!parse_number(args[++i], v) || v > 0x10000) {
+                err << "ostra-asm: bad number for " << a << ": " << args[i] << "\n";
+                return 2;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            err << "ostra-asm: unknown option " << a << "\n" << USAGE << "\n";
+            return 2;
+        } else if (source.empty()) source = a;
+        else {
+            err << "ostra-asm: more than one source file\n" << USAGE << "\n";
+            return 2;
+        }
+    }
+    if (source.empty() || out.empty() || has_base != has_size) {
+        err << USAGE << "\n";
+        return 2;
+    }
+    if (base + size > 0x10000) {
+        err << "ostra-asm: the range goes beyond $FFFF\n";
+        return 2;
+    }
+
+    Result r = assemble_file(source);
+    if (r.ok() && has_base && !r.bytes.empty() && (r.lowest() < base || r.highest() >= base + size)) {
+        const unsigned outside = r.lowest() < base ? r.lowest() : r.highest();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "byte at $%04X lies outside $%04lX-$%04lX", outside, base, base + size - 1);
+        r.errors.push_back(Error{source, 0, buf});
+    }
+    std::remove(out.c_str());  // never leave an older image behind a failed assembly
+    if (!r.ok()) {
+        for (const Error &e : r.errors) err << e.text() << "\n";
+        return 1;
+    }
+    const std::vector<uint8_t> image = has_base ? r.range(base, size) : r.image();
+    if (!write_file(out, std::string(image.begin(), image.end()))) {
+        err << "ostra-asm: cannot write " << out << "\n";
+        return 1;
+    }
+    if (!list.empty() && !write_file(list, r.listing)) {
+        err << "ostra-asm: cannot write " << list << "\n";
+        std::remove(out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace ostra::asm6809
