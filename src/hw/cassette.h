@@ -11,5 +11,7 @@ extern FILE *K7in;  // the cassette in the reader, or none
 bool k7_insert(const char *path);
 void k7_rewind();  // back to the first byte; nothing without a cassette
 void k7_eject();   // closes the cassette in use, if any
+// The next byte of the cassette (0xFF once past its end), or -1 when the reader is empty.
+int k7_read_byte();
 
 }  // namespace ostra

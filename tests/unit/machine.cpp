@@ -11,6 +11,8 @@
 
 #include "core/machine.h"
 #include "cpu/cpu.h"
+#include "hw/cassette.h"
+#include "hw/disk.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/video.h"
@@ -64,6 +66,15 @@ void reset_machine() {
     TO_keypressed = 0;
     screen_refresh = 0;
     mode80_vbl = 0;
+    // No disk in any face, no cassette in the reader.
+    for (int d = 0; d < 4; d++) {
+        SAPfile[d] = 0;
+        SAPfname[d][0] = '\0';
+    }
+    s_directThomDisk = 0;
+    crc = crc2 = 0;
+    crczelkin_temp = 0;
+    k7_eject();
 }
 
 void put_bytes(cell *bank, int at, const std::vector<uint8_t> &bytes) {

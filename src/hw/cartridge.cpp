@@ -1,0 +1,26 @@
+// MEMO7 cartridges: the raw image's first 8192 bytes become the cartridge bank's ROM.
+#include "hw/cartridge.h"
+
+#include <cstdio>
+
+#include "core/memory.h"
+
+namespace ostra {
+
+namespace {
+constexpr int MEMO7_BYTES = 8192;
+}
+
+bool load_memo7(const char *path) {
+    FILE *f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) return false;
+    unsigned char image[MEMO7_BYTES];
+    const size_t n = std::fread(image, 1, MEMO7_BYTES, f);
+    const bool failed = std::ferror(f);  // a folder, or a read error: keep the cartridge in use
+    std::fclose(f);
+    if (failed) return false;
+    for (int i = 0; i < MEMO7_BYTES; i++) EXT[i] = i < static_cast<int>(n) ? image[i] : 0xFF;
+    return true;
+}
+
+}  // namespace ostra

@@ -1,0 +1,40 @@
+// The cassette reader: a K7 image is the byte stream the monitor would have read from tape.
+#include "hw/cassette.h"
+
+#include <sys/stat.h>
+
+namespace ostra {
+
+FILE *K7in;
+
+bool k7_insert(const char *path) {
+    k7_eject();
+    if (!path) return false;
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return false;
+    // A folder opens on this host but holds no tape.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return false;
+    }
+    K7in = f;
+    return true;
+}
+
+void k7_rewind() {
+    if (K7in) std::rewind(K7in);
+}
+
+void k7_eject() {
+    if (K7in) std::fclose(K7in);
+    K7in = nullptr;
+}
+
+int k7_read_byte() {
+    if (!K7in) return -1;
+    const int c = std::fgetc(K7in);
+    return c == EOF ? 0xFF : c;  // past the end the reader sees a blank tape
+}
+
+}  // namespace ostra

@@ -1,0 +1,192 @@
+// The monitor's floppy services on SAP images: controller reset, sector read and sector write.
+// Every access opens the image, seeks to one 262-byte record, transfers it and closes the file,
+// so an image replaced on the host is served from the next access on.
+#include "hw/disk.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "cpu/cpu.h"
+
+namespace ostra {
+
+char SAPfname[4][SAP_FNAME];
+int SAPfile[4];
+int s_directThomDisk;
+short crczelkin_temp;
+int crc, crc2;
+
+// Entry k is k x 0x1081: the CRC-16 (reversed 0x8408) of a 4-bit value k.
+const short zelkintable[16] = {
+    0x0000, 0x1081, 0x2102, 0x3183, 0x4204, 0x5285, 0x6306, 0x7387,
+    static_cast<short>(0x8408), static_cast<short>(0x9489), static_cast<short>(0xA50A),
+    static_cast<short>(0xB58B), static_cast<short>(0xC60C), static_cast<short>(0xD68D),
+    static_cast<short>(0xE70E), static_cast<short>(0xF78F),
+};
+
+namespace {
+
+// The monitor's disk request block in system RAM.
+constexpr unsigned DK_DRIVE = 0x6049;   // drive face
+constexpr unsigned DK_TRACK = 0x604B;   // track (low byte of the track word)
+constexpr unsigned DK_SECTOR = 0x604C;  // sector 1..16
+constexpr unsigned DK_STATUS = 0x604E;  // status answered
+constexpr unsigned DK_BUFFER = 0x604F;  // buffer address, high byte first
+
+constexpr unsigned char DATA_XOR = 0xB3;  // SAP stores every data byte exclusive-ored
+
+struct Request {
+    unsigned drive, track, sector, buffer;
+};
+
+Request request() {
+    return {static_cast<unsigned>(load8(DK_DRIVE)), static_cast<unsigned>(load8(DK_TRACK)),
+            static_cast<unsigned>(load8(DK_SECTOR)), static_cast<unsigned>(load16(DK_BUFFER))};
+}
+
+// Sector 0 lies before the first record of its track (inside the header on track 0): it is
+// refused like any other sector that does not exist.
+bool record_exists(unsigned track, unsigned sector) { return track <= 79 && sector >= 1 && sector <= 16; }
+
+// Face 4 passes (it answers "no image" later); faces above are a bad request.
+bool in_range(const Request &r) { return r.drive <= 4 && record_exists(r.track, r.sector); }
+
+void set_carry(bool on) {
+    const int cc = getcc();
+    setcc(on ? cc | 0x01 : cc & ~0x01);
+}
+
+void answer(int status) {
+    store8(DK_STATUS, status);
+    set_carry(status != DISK_OK);
+}
+
+// The image of a face, or null when the face has none.
+const char *image_of(int drive) {
+    if (drive < 0 || drive > 3 || !SAPfile[drive]) return nullptr;
+    return SAPfname[drive];
+}
+
+// A file whose write permissions are all clear is write-protected, whoever runs the emulator.
+bool write_protected(const char *path) {
+    struct stat st;
+    return stat(path, &st) != 0 || !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+}
+
+long file_length(FILE *f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+    return std::ftell(f);
+}
+
+// The CRC of a record: format, protection, track, sector and the plain data bytes.
+void record_crc(const sapSector_t *sector) {
+    crczelkin_temp = static_cast<short>(0xFFFF);
+    crc_zelkin(sector->format);
+    crc_zelkin(sector->protection);
+    crc_zelkin(sector->piste);
+    crc_zelkin(sector->secteur);
+    for (unsigned char b : sector->data) crc_zelkin(b ^ DATA_XOR);
+}
+
+}  // namespace
+
+void crc_zelkin(short c) {
+    uint16_t r = static_cast<uint16_t>(crczelkin_temp);
+    const unsigned b = static_cast<uint16_t>(c);
+    r = (r >> 4) ^ static_cast<uint16_t>(zelkintable[(r ^ b) & 0xF]);
+    r = (r >> 4) ^ static_cast<uint16_t>(zelkintable[(r ^ (b >> 4)) & 0xF]);
+    crczelkin_temp = static_cast<short>(r);
+}
+
+int verify_sap_lect(sapSector_t *sector) {
+    record_crc(sector);
+    crc = crczelkin_temp;  // widened with its sign, as the debugger shows it
+    crc2 = sector->crc1sect * 256 + sector->crc2sect;
+    return (crc & 0xFFFF) == crc2 ? DISK_OK : DISK_BAD_CRC;
+}
+
+int verify_sap_ecri(sapSector_t *sector) {
+    record_crc(sector);
+    const uint16_t r = static_cast<uint16_t>(crczelkin_temp);
+    sector->crc1sect = r >> 8;
+    sector->crc2sect = r & 0xFF;
+    return DISK_OK;
+}
+
+int SapGetSector(int drive, sapSector_t *sector) {
+    const char *path = image_of(drive);
+    if (!path) return DISK_NO_SECTOR;
+    const int piste = sector->piste, secteur = sector->secteur;
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return DISK_NO_SECTOR;
+    sapSector_t record;
+    // A record lying wholly or partly beyond the end of the file is not there.
+    const bool read = std::fseek(f, sap_offset(piste, secteur), SEEK_SET) == 0 &&
+                      std::fread(&record, SAP_RECORD, 1, f) == 1;
+    std::fclose(f);
+    if (!read) return DISK_NO_SECTOR;
+    *sector = record;
+    return record.piste == piste && record.secteur == secteur ? DISK_OK : DISK_NO_SECTOR;
+}
+
+int SapPutSector(int drive, sapSector_t *sector) {
+    if (!record_exists(sector->piste, sector->secteur)) return DISK_BAD_REQUEST;
+    const char *path = image_of(drive);
+    if (!path || write_protected(path)) return DISK_NO_SECTOR;
+    // "r+b" never creates nor truncates: a missing or unwritable image stays as it is.
+    FILE *f = std::fopen(path, "r+b");
+    if (!f) return DISK_NO_SECTOR;
+    // A file too short to hold the header is no image; a shorter image grows up to the record.
+    bool written = file_length(f) >= SAP_HEADER &&
+                   std::fseek(f, sap_offset(sector->piste, sector->secteur), SEEK_SET) == 0 &&
+                   std::fwrite(sector, SAP_RECORD, 1, f) == 1;
+    written = (std::fclose(f) == 0) && written;
+    return written ? DISK_OK : DISK_NO_SECTOR;
+}
+
+void InitDiskCtrl() {
+    store8(DK_STATUS, DISK_CTRL_READY);
+    set_carry(false);
+}
+
+void ReadSector() {
+    const Request r = request();
+    if (!in_range(r)) return answer(DISK_BAD_REQUEST);
+    sapSector_t sector{};
+    sector.piste = r.track;
+    sector.secteur = r.sector;
+    int status = SapGetSector(r.drive, &sector);
+    if (status == DISK_OK) status = verify_sap_lect(&sector);
+    if (status == DISK_OK) {
+        for (unsigned i = 0; i < 256; i++) store8((r.buffer + i) & 0xFFFF, sector.data[i] ^ DATA_XOR);
+    }
+    answer(status);
+}
+
+void WriteSector() {
+    const Request r = request();
+    if (!in_range(r)) return answer(DISK_BAD_REQUEST);
+    sapSector_t sector{};
+    sector.piste = r.track;
+    sector.secteur = r.sector;
+    for (unsigned i = 0; i < 256; i++) sector.data[i] = load8((r.buffer + i) & 0xFFFF) ^ DATA_XOR;
+    verify_sap_ecri(&sector);
+    answer(SapPutSector(r.drive, &sector));
+}
+
+void LoadSAP(const char *name, int drive) {
+    if (drive < 0 || drive > 3) return;
+    SAPfile[drive] = -1;
+    // A path that does not fit is refused whole: a cut one would name another file.
+    if (!name || std::strlen(name) >= SAP_FNAME) return;
+    FILE *f = std::fopen(name, "rb");
+    if (!f) return;
+    std::fclose(f);
+    std::memcpy(SAPfname[drive], name, std::strlen(name) + 1);
+}
+
+void DirectThomDisk(int flag) { s_directThomDisk = flag; }
+
+}  // namespace ostra
