@@ -53,6 +53,14 @@ bool record_exists(unsigned track, unsigned sector) { return track <= 79 && sect
 // Face 4 passes (it answers "no image" later); faces above are a bad request.
 bool in_range(const Request &r) { return r.drive <= 4 && record_exists(r.track, r.sector); }
 
+// The record a request names, its data still to fill.
+sapSector_t record_of(const Request &r) {
+    sapSector_t sector{};
+    sector.piste = r.track;
+    sector.secteur = r.sector;
+    return sector;
+}
+
 void set_carry(bool on) {
     const int cc = getcc();
     setcc(on ? cc | 0x01 : cc & ~0x01);
@@ -154,9 +162,7 @@ void InitDiskCtrl() {
 void ReadSector() {
     const Request r = request();
     if (!in_range(r)) return answer(DISK_BAD_REQUEST);
-    sapSector_t sector{};
-    sector.piste = r.track;
-    sector.secteur = r.sector;
+    sapSector_t sector = record_of(r);
     int status = SapGetSector(r.drive, &sector);
     if (status == DISK_OK) status = verify_sap_lect(&sector);
     if (status == DISK_OK) {
@@ -168,9 +174,7 @@ void ReadSector() {
 void WriteSector() {
     const Request r = request();
     if (!in_range(r)) return answer(DISK_BAD_REQUEST);
-    sapSector_t sector{};
-    sector.piste = r.track;
-    sector.secteur = r.sector;
+    sapSector_t sector = record_of(r);
     for (unsigned i = 0; i < 256; i++) sector.data[i] = load8((r.buffer + i) & 0xFFFF) ^ DATA_XOR;
     verify_sap_ecri(&sector);
     answer(SapPutSector(r.drive, &sector));
