@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "asm/assembler.h"
+#include "machine.h"
 
 namespace ostra::asm6809 {
 namespace {
@@ -38,6 +39,18 @@ TEST(Assembler, RangeFillsUnusedBytes) {
     EXPECT_EQ(rom[0], 0xFF);
     EXPECT_EQ(rom[8190], 0xE0);
     EXPECT_EQ(rom[8191], 0x00);
+}
+
+// Built from tests/roms/sample_loop.asm at build time: a monitor image whose reset vector
+// points at a BRA * loop at its first byte.
+TEST(TestRoms, SampleLoopIsAnEightKilobyteMonitorImage) {
+    const std::vector<uint8_t> rom = test::read_file(test::rom_path("sample_loop.rom"));
+    ASSERT_EQ(rom.size(), 8192u);
+    EXPECT_EQ(rom[0], 0x20);
+    EXPECT_EQ(rom[1], 0xFE);
+    EXPECT_EQ(rom[2], 0xFF);
+    EXPECT_EQ(rom[0x1FFE], 0xE0);
+    EXPECT_EQ(rom[0x1FFF], 0x00);
 }
 
 }  // namespace
