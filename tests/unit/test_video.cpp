@@ -1,0 +1,125 @@
+// The PC palette kept in step with the TO8 colours, the border and the display modes, with
+// the 80-column switch-over; no window is open (Allegro without a display).
+#include <allegro.h>
+
+#include <string>
+
+#include "core/machine.h"
+#include "hw/io.h"
+#include "hw/video.h"
+#include "machine.h"
+
+namespace ostra::test {
+namespace {
+
+std::string rgb(int entry) {
+    const RGB &c = pc_color(entry);
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+struct VideoTest : MachineTest {
+    void SetUp() override {
+        MachineTest::SetUp();
+        reset_palettes();
+    }
+};
+
+TEST_F(VideoTest, ColourValuesThroughTheGammaTable) {
+    struct Case {
+        int v;
+        const char *pc;  // red bits 0-3, green 4-7, blue 8-11
+    };
+    const Case cases[] = {
+        {0x000, "0,0,0"},    {0xFFF, "63,63,63"}, {0x123, "37,32,25"}, {0x987, "49,51,53"},
+        {0xBC0, "0,59,57"},  {0x0E0, "0,62,0"},   {0x00D, "61,0,0"},   {0x600, "0,0,46"},
+        {0xF5A4, "41,55,44"},  // bits above 11 are not part of the colour
+    };
+    for (const Case &c : cases) {
+        SetColor(9, c.v);
+        EXPECT_EQ(rgb(10), c.pc) << std::hex << c.v;
+    }
+}
+
+TEST_F(VideoTest, BorderFollowsItsColourWithoutNeedlessWrites) {
+    SetColor(3, 0x00F);
+    EXPECT_EQ(rgb(0), "0,0,0");
+    SetBorderColor(3);
+    EXPECT_EQ(rgb(0), "63,0,0");
+    SetColor(3, 0x0F0);  // the border's colour changes: entry 0 too
+    EXPECT_EQ(rgb(4), "0,63,0");
+    EXPECT_EQ(rgb(0), "0,63,0");
+
+    const unsigned writes = pc_palette_writes;
+    SetColor(3, 0x0F0);  // unchanged colour
+    SetBorderColor(3);   // unchanged border
+    EXPECT_EQ(pc_palette_writes, writes);
+
+    SetColor(4, 0xF00);  // another colour leaves the border alone
+    EXPECT_EQ(rgb(0), "0,63,0");
+    EXPECT_EQ(pc_palette_writes, writes + 1);
+}
+
+TEST_F(VideoTest, SameModeCodeDoesNothing) {
+    GE7DC = MODE_BITMAP16;
+    SetGraphicMode(MODE_BITMAP16);
+    EXPECT_EQ(pc_palette_writes, 0u);
+    EXPECT_EQ(screen_refresh, 0);
+    EXPECT_EQ(MON[0][IO_E7DC - 0xE000], 0xFFu);  // copy not even rewritten
+}
+
+TEST_F(VideoTest, EightyColumnsSwitchOverAndCancel) {
+    vbl = 1000;
+    SetGraphicMode(MODE_80COL);
+    EXPECT_EQ(GE7DC, MODE_80COL);
+    EXPECT_EQ(MON[1][IO_E7DC - 0xE000], MODE_80COL);
+    EXPECT_EQ(mode80_vbl, 1150);
+    EXPECT_EQ(screen_refresh, -1);
+    EXPECT_EQ(pc_palette_writes, 0u);  // the display is reopened only at the switch-over
+
+    SetGraphicMode(MODE_BITMAP16);  // within the 150 ticks: no switch-over any more
+    EXPECT_EQ(mode80_vbl, 0);
+    EXPECT_EQ(GE7DC, MODE_BITMAP16);
+}
+
+TEST_F(VideoTest, SwitchOverBlacksTheBorderAndALaterModeBringsItBack) {
+    for (int i = 0; i < 16; i++) SetColor(i, 0x111 * i);
+    SetBorderColor(5);
+    EXPECT_EQ(rgb(0), rgb(6));
+    vbl = 7;
+    SetGraphicMode(MODE_80COL);
+    SetGraphicMode(MODE_SWITCH80);
+    EXPECT_EQ(mode80_vbl, 0);
+    EXPECT_EQ(GE7DC, MODE_80COL);
+    EXPECT_EQ(rgb(0), "0,0,0");
+    EXPECT_EQ(rgb(2), "25,25,25");  // the colours stay
+    EXPECT_EQ(rgb(6), "44,44,44");
+
+    SetGraphicMode(MODE_REOPEN);  // reopened in 80 columns: still black
+    EXPECT_EQ(rgb(0), "0,0,0");
+
+    SetGraphicMode(MODE_ATTRIBUTE);  // the border saved at the switch-over comes back
+    EXPECT_EQ(rgb(0), "44,44,44");
+    EXPECT_EQ(rgb(16), "63,63,63");
+}
+
+TEST_F(VideoTest, FixedEntriesAfterEveryOpening) {
+    const char *fixed[] = {"0,0,0", "63,63,63", "0,0,63", "0,63,63", "0,0,63", "51,62,57"};
+    for (unsigned request : {MODE_REOPEN, MODE_BITMAP4, MODE_SWITCH80}) {
+        reset_palettes();
+        SetGraphicMode(request);
+        for (int e = 17; e <= 22; e++) EXPECT_EQ(rgb(e), fixed[e - 17]) << "entry " << e;
+    }
+}
+
+TEST_F(VideoTest, SetupPatchesTheDisplayCodeOfRomBank3) {
+    SetupGraph();
+    EXPECT_EQ(ROM[3][0x38EB], 0x7Eu);  // JMP 0x3910
+    EXPECT_EQ(ROM[3][0x38EC], 0x39u);
+    EXPECT_EQ(ROM[3][0x38ED], 0x10u);
+    for (int a : {0x395F, 0x3960, 0x396F, 0x3970}) EXPECT_EQ(ROM[3][a], 0x12u) << a;  // NOP
+    EXPECT_EQ(ROM[3][0x38EE], 0xFFu);
+    EXPECT_EQ(ROM[3][0x3961], 0xFFu);
+}
+
+}  // namespace
+}  // namespace ostra::test
