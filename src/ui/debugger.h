@@ -1,17 +1,60 @@
-// The integrated debugger and its breakpoint.
+// The integrated debugger: listing, register and I/O views, single step, step over and a
+// breakpoint.
 #pragma once
+#include <string>
 
 #include "cpu/cpu.h"
 
 namespace ostra {
 
-extern int bkpt_pc;  // breakpoint address, -1 for none
+extern int bkpt_pc;  // breakpoint address, -1 for none; stays set once reached
 
-void debugger();
+void debugger();     // opens the debugger; returns when it is closed
+extern void (*open_debugger)();  // what a reached breakpoint opens: debugger, or a test's probe
 
 // After every instruction of the frame loop: opens the debugger when PC reaches the breakpoint.
 inline void checkbkpt() {
-    if (static_cast<int>(PC & 0xFFFF) == bkpt_pc) debugger();
+    if (static_cast<int>(PC & 0xFFFF) == bkpt_pc) open_debugger();
 }
+
+// Texts of the debugger screen.
+constexpr int BREAKPOINT_STR = 25;
+constexpr int DISASS_BOX = 4801;
+constexpr int REGISTERS_BOX = 2401;
+constexpr int TEXT_BOX = 65536;
+extern char breakpoint_str[BREAKPOINT_STR];  // the address field
+extern char disass_box[DISASS_BOX];          // 20 instructions from PC
+extern char registers_box[REGISTERS_BOX];    // PC
+extern char *periph_box;                     // gate array and MC6846 registers, disk CRCs
+extern char *log_box;                        // processor state after each refresh
+
+void disass_debugger();
+void regs_debugger();
+void periph_debugger();
+void DisplayHardRegisters(char *str);  // appends the I/O registers and the disk CRCs
+void log_processor_state(char *str);   // replaces str by every register, the flags and cl
+void refresh_views();                  // listing, registers, I/O registers, then the log
+
+// The address field read as a hexadecimal address 0..FFFF; false when it holds none.
+bool parse_address(const char *field, unsigned *adr);
+// Which bank and cell the page table maps adr to, and the byte there: two lines of text.
+std::string mapping_of(unsigned adr);
+std::string byte_at(unsigned adr);
+
+// Host keys that step over and the screen preview poll. Allegro's key array unless a test
+// puts its own answer in.
+enum class HeldKey { space, escape };
+extern bool (*key_held)(HeldKey);
+
+// Dialog callbacks; each answers 2 (redraw and go on) or 1 (close the debugger).
+int step();
+int stepover();
+int tobreak();
+int tobreaknoconfirm();
+int quit();
+int preview();
+int clear_log();
+int call_memory_explorer_mmu();
+int info_address_mmu();
 
 }  // namespace ostra

@@ -1,0 +1,135 @@
+// The debugger screen: one Allegro dialog with a menu bar, the listing, log, register and I/O
+// text boxes, the breakpoint address field and the keyboard shortcuts F7, F8, B, C and P.
+#include <allegro.h>
+
+#include <cstdio>
+#include <string>
+
+#include "hw/video.h"
+#include "ui/debugger.h"
+
+namespace ostra {
+
+namespace {
+
+char *text(const char *s) { return const_cast<char *>(s); }
+
+bool allegro_key_held(HeldKey k) { return ::key[k == HeldKey::space ? KEY_SPACE : KEY_ESC]; }
+
+MENU commands[] = {
+    {text("Step \tF7"), step, nullptr, 0, nullptr},
+    {text("Step over\tF8"), stepover, nullptr, 0, nullptr},
+    {text("Go to breakpoint"), tobreak, nullptr, 0, nullptr},
+    {text("screen preview"), preview, nullptr, 0, nullptr},
+    {text("&Quit debugger\tESC"), quit, nullptr, 0, nullptr},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+MENU memory_menu[] = {
+    {text("memory explorer"), call_memory_explorer_mmu, nullptr, 0, nullptr},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+MENU helpmenu[] = {
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+MENU the_menu[] = {
+    {text("&Commands"), nullptr, commands, 0, nullptr},
+    {text("Memory"), nullptr, memory_menu, 0, nullptr},
+    {text("&Help"), nullptr, helpmenu, 0, nullptr},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+#define SHORTCUT(scancode, callback) \
+    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, reinterpret_cast<void *>(callback), nullptr, nullptr}
+
+DIALOG the_dialog[] = {
+    {d_clear_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {d_menu_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, the_menu, nullptr, nullptr},
+    {d_text_proc, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, text("Kalvo integrated debugger"), nullptr, nullptr},
+    {d_textbox_proc, 0, 30, 480, 160, 0, 0, 0, 0, 0, 0, disass_box, nullptr, nullptr},
+    {d_textbox_proc, 0, 200, 480, 292, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // log_box
+    {d_textbox_proc, 488, 30, 144, 220, 0, 0, 0, 0, 0, 0, registers_box, nullptr, nullptr},
+    {d_edit_proc, 488, 258, 144, 8, 0, 0, 0, 0, 6, 0, breakpoint_str, nullptr, nullptr},
+    {d_textbox_proc, 488, 274, 144, 118, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // periph_box
+    SHORTCUT(KEY_F7, step),
+    SHORTCUT(KEY_F8, stepover),
+    SHORTCUT(KEY_B, tobreaknoconfirm),
+    SHORTCUT(KEY_C, clear_log),
+    SHORTCUT(KEY_P, info_address_mmu),
+    {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+};
+
+#undef SHORTCUT
+
+enum { CLEAR_SCREEN = 0, LOG_BOX = 4, ADDRESS_FIELD = 6, PERIPH_BOX = 7 };
+
+// The address field as an address, or an alert that says it is none.
+bool field_address(unsigned *adr) {
+    if (parse_address(breakpoint_str, adr)) return true;
+    const std::string quoted = std::string("\"") + breakpoint_str + "\"";
+    alert("Not a hexadecimal address:", quoted.c_str(), "(0 to FFFF)", "&OK", nullptr, 'o', 0);
+    return false;
+}
+
+void set_breakpoint(unsigned adr) { bkpt_pc = static_cast<int>(adr); }
+
+}  // namespace
+
+bool (*key_held)(HeldKey) = allegro_key_held;
+void (*open_debugger)() = debugger;
+
+int tobreak() {
+    unsigned adr;
+    if (!field_address(&adr)) return 2;
+    char question[32];
+    std::snprintf(question, sizeof question, "Go to %04x ?", adr);
+    if (alert(question, nullptr, nullptr, "&Yes", "&No", 'y', 'n') != 1) return 2;
+    set_breakpoint(adr);
+    return 1;
+}
+
+int tobreaknoconfirm() {
+    unsigned adr;
+    if (!field_address(&adr)) return 2;
+    set_breakpoint(adr);
+    return 1;
+}
+
+int preview() {
+    scare_mouse();
+    if (scr_buffer) blit(scr_buffer, screen, 0, 0, 0, 0, 640, 400);
+    unscare_mouse();
+    while (!key_held(HeldKey::space)) rest(10);
+    // The Space that ends the preview must not reach the dialog.
+    while (key_held(HeldKey::space)) rest(10);
+    clear_keybuf();
+    return 2;
+}
+
+int info_address_mmu() {
+    unsigned adr;
+    if (!field_address(&adr)) return 2;
+    alert(mapping_of(adr).c_str(), byte_at(adr).c_str(), nullptr, "&Yes", "&Yes", 'y', 'n');
+    return 2;
+}
+
+void debugger() {
+    gui_fg_color = makecol(0, 0, 0);
+    gui_mg_color = makecol(128, 128, 128);
+    gui_bg_color = makecol(200, 200, 200);
+    set_dialog_color(the_dialog, gui_fg_color, gui_bg_color);
+    the_dialog[CLEAR_SCREEN].bg = makecol(255, 255, 255);
+    position_dialog(the_dialog, 2, 2);
+    the_dialog[LOG_BOX].dp = log_box;
+    the_dialog[PERIPH_BOX].dp = periph_box;
+    breakpoint_str[0] = '\0';
+    the_dialog[ADDRESS_FIELD].d2 = 0;  // cursor
+    periph_box[0] = '\0';
+    refresh_views();
+    do_dialog(the_dialog, -1);
+}
+
+}  // namespace ostra

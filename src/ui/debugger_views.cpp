@@ -1,0 +1,182 @@
+// The debugger's texts (listing, registers, I/O registers, processor state, page table) and
+// its steps. Nothing here draws: the dialog shows these texts.
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "hw/disk.h"
+#include "hw/io.h"
+#include "ui/debugger.h"
+#include "ui/disassembler.h"
+
+namespace ostra {
+
+int bkpt_pc = -1;
+char breakpoint_str[BREAKPOINT_STR];
+char disass_box[DISASS_BOX];
+char registers_box[REGISTERS_BOX];
+
+namespace {
+
+char periph_text[TEXT_BOX];
+char log_text[TEXT_BOX];
+
+constexpr int LISTING_LINES = 20;
+constexpr unsigned STEPOVER_WINDOW = 4;  // a subroutine call is at most four bytes long
+
+// Appends a formatted text to a box of TEXT_BOX characters.
+template <typename... Args>
+void append(char *box, size_t size, const char *format, Args... args) {
+    const size_t used = std::strlen(box);
+    if (used + 1 < size) std::snprintf(box + used, size - used, format, args...);
+}
+
+// One instruction exactly as the frame loop runs it, without interrupts, timing or
+// breakpoint check.
+void execute_one() {
+    m = MAPPER[(PC >> 12) & 0xF][PC & 0xFFF] & 0xFF;
+    PC++;
+    PFONCT[m]();
+}
+
+bool within(const cell *p, const cell *bank, int cells) {
+    return std::greater_equal<const cell *>()(p, bank) && std::less<const cell *>()(p, bank + cells);
+}
+
+}  // namespace
+
+char *periph_box = periph_text;
+char *log_box = log_text;
+
+void disass_debugger() {
+    disass_box[0] = '\0';
+    P_PC = PC & 0xFFFF;
+    for (int i = 0; i < LISTING_LINES; i++) {
+        log_box[0] = '\0';
+        desass2(disass_box);
+        std::strcat(disass_box, "\n");
+    }
+}
+
+void regs_debugger() { std::snprintf(registers_box, REGISTERS_BOX, "PC=%02x\n", PC & 0xFFFF); }
+
+void periph_debugger() {
+    periph_box[0] = '\0';
+    DisplayHardRegisters(periph_box);
+}
+
+void DisplayHardRegisters(char *str) {
+    append(str, TEXT_BOX, "GATE MODE PAGE\n");
+    append(str, TEXT_BOX, "E7E5=%02X\nE7E6=%02X\nE7E7=%02X\n", GE7E5, GE7E6, GE7E7);
+    append(str, TEXT_BOX, "GATE VIDEO\n");
+    append(str, TEXT_BOX, "E7DA=%02X\nE7DB=%02X\nE7DC=%02X\nE7DD=%02X\n", GE7DA, GE7DB, GE7DC, GE7DD);
+    append(str, TEXT_BOX, "6846\n");
+    append(str, TEXT_BOX, "E7C0=%02X\nE7C1=%02X\nE7C2=%02X\nE7C3=%02X\n", port0, CRC, mirrored(0xE7C2), PRC);
+    append(str, TEXT_BOX, "E7C4=%02X\nE7C5=%02X\nE7C6=%02X\nE7C7=%02X\n", mirrored(0xE7C4), mirrored(0xE7C5),
+           mirrored(0xE7C6), mirrored(0xE7C7));
+    append(str, TEXT_BOX, "crc=%08x\ncrc2=%8x\n", static_cast<unsigned>(crc), static_cast<unsigned>(crc2));
+}
+
+void log_processor_state(char *str) {
+    const int cc = getcc();
+    std::snprintf(str, TEXT_BOX,
+                  "A=%02X B=%02X D=%04X\n"
+                  "X=%04X Y=%04X U=%04X S=%04X\n"
+                  "PC=%04X DP=%02X\n"
+                  "CC=%02X E=%d F=%d H=%d I=%d N=%d Z=%d V=%d C=%d\n"
+                  "cycles=%u\n",
+                  A & 0xFF, B & 0xFF, ((A & 0xFF) << 8) | (B & 0xFF), X & 0xFFFF, Y & 0xFFFF, U & 0xFFFF,
+                  S & 0xFFFF, PC & 0xFFFF, DP & 0xFF, cc & 0xFF, (cc >> 7) & 1, (cc >> 6) & 1, (cc >> 5) & 1,
+                  (cc >> 4) & 1, (cc >> 3) & 1, (cc >> 2) & 1, (cc >> 1) & 1, cc & 1, static_cast<unsigned>(cl));
+}
+
+void refresh_views() {
+    disass_debugger();
+    regs_debugger();
+    periph_debugger();
+    log_processor_state(log_box);
+}
+
+bool parse_address(const char *field, unsigned *adr) {
+    while (std::isspace(static_cast<unsigned char>(*field))) field++;
+    if (field[0] == '0' && (field[1] == 'x' || field[1] == 'X')) field += 2;
+    if (!std::isxdigit(static_cast<unsigned char>(*field))) return false;
+    char *end;
+    const unsigned long v = std::strtoul(field, &end, 16);
+    while (std::isspace(static_cast<unsigned char>(*end))) end++;
+    if (*end != '\0' || v > 0xFFFF) return false;
+    *adr = static_cast<unsigned>(v);
+    return true;
+}
+
+std::string mapping_of(unsigned adr) {
+    adr &= 0xFFFF;
+    const cell *p = MAPPER[adr >> 12] + (adr & 0xFFF);
+    struct Bank {
+        const char *name;
+        cell *const *banks;
+        int count, cells;
+    };
+    const Bank families[] = {
+        {"ROM bank", ROM, 4, BANK_CELLS},
+        {"RAM bank", RAM, 32, BANK_CELLS},
+        {"cartridge bank", &EXT, 1, BANK_CELLS},
+        {"monitor bank", MON, 2, MON_CELLS},
+    };
+    char line[80];
+    for (const Bank &f : families) {
+        for (int b = 0; b < f.count; b++) {
+            if (!f.banks[b] || !within(p, f.banks[b], f.cells)) continue;
+            const long at = p - f.banks[b];
+            if (f.count == 1) {
+                std::snprintf(line, sizeof line, "%04X: %s, cell %04lX", adr, f.name, at);
+            } else {
+                std::snprintf(line, sizeof line, "%04X: %s %d, cell %04lX", adr, f.name, b, at);
+            }
+            return line;
+        }
+    }
+    std::snprintf(line, sizeof line, "%04X: no bank", adr);
+    return line;
+}
+
+std::string byte_at(unsigned adr) {
+    char line[32];
+    std::snprintf(line, sizeof line, "byte %02X", load8(adr & 0xFFFF));
+    return line;
+}
+
+int step() {
+    execute_one();
+    refresh_views();
+    return 2;
+}
+
+int stepover() {
+    const unsigned start = PC & 0xFFFF;
+    for (;;) {
+        execute_one();
+        // The instruction after a call of up to four bytes ends it; so does a held key.
+        const unsigned ahead = (PC - start) & 0xFFFF;
+        if (ahead >= 1 && ahead <= STEPOVER_WINDOW) break;
+        if (key_held(HeldKey::space) || key_held(HeldKey::escape)) break;
+    }
+    while (key_held(HeldKey::escape)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    refresh_views();
+    return 2;
+}
+
+int quit() { return 1; }
+
+int clear_log() {
+    log_box[0] = '\0';
+    return 2;
+}
+
+int call_memory_explorer_mmu() { return 2; }
+
+}  // namespace ostra

@@ -1,0 +1,17 @@
+// The dialogs of the menus, as Allegro dialog arrays.
+#pragma once
+#include <allegro.h>
+
+namespace ostra {
+
+extern DIALOG menudial[];   // main menu
+extern DIALOG menudial2[];  // options and resets
+extern DIALOG diskdial[];   // drive faces
+extern DIALOG k7dial[];     // cassette
+
+// The options menu's radio buttons: preset from exact and thomsound, and read back into them
+// (whatever closed the dialog). Sound switched on without a device stays off.
+void preset_options();
+void read_back_options();
+
+}  // namespace ostra

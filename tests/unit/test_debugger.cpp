@@ -1,0 +1,181 @@
+// The debugger without its screen: the breakpoint check, step and step over on programs in
+// RAM, and the texts of its views for a known machine state.
+#include <string>
+
+#include "cpu/cpu.h"
+#include "hw/disk.h"
+#include "hw/io.h"
+#include "machine.h"
+#include "ui/debugger.h"
+
+namespace ostra::test {
+namespace {
+
+constexpr unsigned CODE = 0x6100;  // RAM bank 1 at 0x6000-0x9FFF in the power-on page table
+
+int opened;
+void probe() { opened++; }
+
+// Scripted host keys: Space is held from the given poll on, Escape for a few polls after it.
+int polls, space_from, escape_polls;
+bool scripted_keys(HeldKey k) {
+    if (k == HeldKey::space) return ++polls >= space_from;
+    if (polls < space_from) return false;
+    return escape_polls-- > 0;
+}
+
+struct DebuggerTest : MachineTest {
+    void SetUp() override {
+        MachineTest::SetUp();
+        bkpt_pc = -1;
+        opened = 0;
+        open_debugger = probe;
+        polls = 0;
+        space_from = 1 << 30;
+        escape_polls = 0;
+        key_held = scripted_keys;
+        PC = CODE;
+        S = 0x9000;
+        setcc(0);
+    }
+    void TearDown() override {
+        open_debugger = debugger;
+        bkpt_pc = -1;
+        MachineTest::TearDown();
+    }
+    void code(unsigned at, const std::vector<uint8_t> &bytes) { put_bytes(RAM[1], at - 0x6000, bytes); }
+};
+
+TEST_F(DebuggerTest, BreakpointOpensTheDebuggerOnlyAtItsAddress) {
+    for (unsigned pc : {0x0000u, 0x6100u, 0xFFFFu}) {
+        PC = pc;
+        checkbkpt();
+    }
+    EXPECT_EQ(opened, 0) << "bkpt_pc -1 matches no address";
+    bkpt_pc = 0x6103;
+    PC = 0x6102;
+    checkbkpt();
+    EXPECT_EQ(opened, 0);
+    PC = 0x6103;
+    checkbkpt();
+    checkbkpt();
+    EXPECT_EQ(opened, 2) << "the breakpoint stays set once reached";
+}
+
+TEST_F(DebuggerTest, StepRunsOneInstructionAndRefreshesTheViews) {
+    code(CODE, {0x86, 0x41, 0x86, 0x42});  // LDA #$41; LDA #$42
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(A, 0x41u);
+    EXPECT_EQ(PC, 0x6102u);
+    EXPECT_STREQ(registers_box, "PC=6102\n");
+    EXPECT_NE(std::string(log_box).find("A=41"), std::string::npos) << log_box;
+}
+
+TEST_F(DebuggerTest, StepOverRunsTheWholeSubroutineOfAThreeByteCall) {
+    code(CODE, {0xBD, 0x62, 0x00, 0x12});          // JSR $6200; NOP
+    code(0x6200, {0x86, 0x41, 0x8E, 0x12, 0x34,   // LDA #$41; LDX #$1234
+                  0x20, 0x02, 0x12, 0x12, 0x39});  // BRA over two NOPs; RTS
+    EXPECT_EQ(stepover(), 2);
+    EXPECT_EQ(PC, 0x6103u);
+    EXPECT_EQ(A, 0x41u);
+    EXPECT_EQ(X, 0x1234u);
+    EXPECT_EQ(S, 0x9000u);
+    EXPECT_EQ(polls, 4) << "one key poll per instruction that left PC outside the window";
+    EXPECT_STREQ(registers_box, "PC=6103\n");
+}
+
+TEST_F(DebuggerTest, StepOverABranchPastTheWindowRunsUntilPcFallsBackIntoIt) {
+    code(CODE, {0x20, 0x10});          // BRA $6112
+    code(0x6112, {0x86, 0x07,          // LDA #7
+                  0x20, 0xEC});        // BRA $6102
+    stepover();
+    EXPECT_EQ(PC, 0x6102u);
+    EXPECT_EQ(A, 0x07u);
+}
+
+TEST_F(DebuggerTest, StepOverABranchToItselfStopsOnAHeldKeyAndWaitsForEscapeRelease) {
+    code(CODE, {0x20, 0xFE});  // BRA *
+    space_from = 500;
+    escape_polls = 3;
+    const uint32_t before = cl;
+    stepover();
+    EXPECT_EQ(PC, CODE);
+    EXPECT_EQ(polls, 500);
+    EXPECT_EQ(cl - before, 500u * 3) << "BRA takes 3 cycles";
+    EXPECT_LT(escape_polls, 0) << "Escape was polled until released";
+}
+
+TEST_F(DebuggerTest, ViewsShowTheKnownState) {
+    A = 0x12;
+    B = 0x34;
+    X = 0xABCD;
+    Y = 0x0102;
+    U = 0x7F00;
+    S = 0x8FF0;
+    PC = 0xE806;
+    DP = 0x60;
+    setcc(0xD5);  // E F I Z C
+    cl = 1234;
+    GE7E5 = 0x01, GE7E6 = 0x02, GE7E7 = 0xA3;
+    GE7DA = 0x0F, GE7DB = 0x1E, GE7DC = 0x2A, GE7DD = 0x3C;
+    port0 = 0x81, CRC = 0x08, PRC = 0xFD;
+    MON[0][0x7C2] = 0x42, MON[0][0x7C4] = 0x55, MON[0][0x7C5] = 0x66, MON[0][0x7C6] = 0x77,
+    MON[0][0x7C7] = 0xFF;
+    crc = 0x1A2B, crc2 = 0x3C;
+
+    regs_debugger();
+    EXPECT_STREQ(registers_box, "PC=e806\n");
+
+    char text[TEXT_BOX] = "";
+    DisplayHardRegisters(text);
+    EXPECT_STREQ(text,
+                 "GATE MODE PAGE\nE7E5=01\nE7E6=02\nE7E7=A3\n"
+                 "GATE VIDEO\nE7DA=0F\nE7DB=1E\nE7DC=2A\nE7DD=3C\n"
+                 "6846\nE7C0=81\nE7C1=08\nE7C2=42\nE7C3=FD\n"
+                 "E7C4=55\nE7C5=66\nE7C6=77\nE7C7=FF\n"
+                 "crc=00001a2b\ncrc2=      3c\n");
+
+    log_processor_state(text);
+    EXPECT_STREQ(text,
+                 "A=12 B=34 D=1234\nX=ABCD Y=0102 U=7F00 S=8FF0\nPC=E806 DP=60\n"
+                 "CC=D5 E=1 F=1 H=0 I=1 N=0 Z=1 V=0 C=1\ncycles=1234\n");
+    EXPECT_EQ(clear_log(), 2);
+    EXPECT_STREQ(log_box, "");
+
+    struct Case {
+        unsigned adr;
+        const char *mapping;
+    };
+    const Case cases[] = {
+        {0x0010, "0010: ROM bank 0, cell 0010"},
+        {0x4000, "4000: RAM bank 0, cell 0000"},
+        {0x6100, "6100: RAM bank 1, cell 0100"},
+        {0xA123, "A123: RAM bank 2, cell 0123"},
+        {0xE7C7, "E7C7: monitor bank 0, cell 07C7"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(mapping_of(c.adr), c.mapping);
+    MAPPER[0] = EXT;
+    EXPECT_EQ(mapping_of(0x0FFF), "0FFF: cartridge bank, cell 0FFF");
+    EXPECT_EQ(byte_at(0xE7C7), "byte FF");
+}
+
+TEST_F(DebuggerTest, AddressFieldMustHoldAHexadecimalAddress) {
+    struct Case {
+        const char *field;
+        bool valid;
+        unsigned adr;
+    };
+    const Case cases[] = {
+        {"e806", true, 0xE806}, {"E806", true, 0xE806}, {" 0xff ", true, 0xFF}, {"0", true, 0},
+        {"FFFF", true, 0xFFFF}, {"", false, 0},        {"   ", false, 0},      {"xyz", false, 0},
+        {"12 4", false, 0},     {"10000", false, 0},   {"-1", false, 0},      {"0x", false, 0},
+    };
+    for (const Case &c : cases) {
+        unsigned adr = 0x5555;
+        EXPECT_EQ(parse_address(c.field, &adr), c.valid) << '"' << c.field << '"';
+        EXPECT_EQ(adr, c.valid ? c.adr : 0x5555u) << '"' << c.field << "\" changes nothing when invalid";
+    }
+}
+
+}  // namespace
+}  // namespace ostra::test

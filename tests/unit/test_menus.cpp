@@ -1,0 +1,71 @@
+// The parts of the menus that need no window: the soft reset and the options read back from
+// the radio buttons.
+#include "core/machine.h"
+#include "cpu/cpu.h"
+#include "hw/io.h"
+#include "hw/sound.h"
+#include "machine.h"
+#include "ui/menu_dialogs.h"
+#include "ui/menus.h"
+
+namespace ostra::test {
+namespace {
+
+using MenusTest = MachineTest;
+
+TEST_F(MenusTest, SoftResetLoadsOnlyPcFromTheMappedResetVector) {
+    MON[0][0x1FFE] = 0xE8, MON[0][0x1FFF] = 0x06;
+    MON[1][0x1FFE] = 0xF0, MON[1][0x1FFF] = 0x00;
+    A = 0x11, B = 0x22, X = 0x3333, S = 0x7000, DP = 0x60;
+    setcc(0x55);
+    RAM[1][0x0FF] = 0x99;
+    set_mirrored(port0, IO_PORT0, 0x81);
+    soft_reset();
+    EXPECT_EQ(PC, 0xE806u);
+    EXPECT_EQ(A, 0x11u);
+    EXPECT_EQ(B, 0x22u);
+    EXPECT_EQ(X, 0x3333u);
+    EXPECT_EQ(S, 0x7000u);
+    EXPECT_EQ(DP, 0x60u);
+    EXPECT_EQ(getcc(), 0x55);
+    EXPECT_EQ(RAM[1][0x0FF], 0x99u) << "0x60FF keeps its value, unlike a cold reset";
+    EXPECT_EQ(port0, 0x81u);
+    map_pages(14, 2, MON[1]);
+    soft_reset();
+    EXPECT_EQ(PC, 0xF000u) << "the vector comes from the monitor bank mapped now";
+}
+
+// The options dialog as the user leaves it: radio flags set by hand as Allegro sets them.
+TEST_F(MenusTest, OptionsAreReadBackFromTheRadioButtons) {
+    enum { EXACTE = 5, DONF, SON, PAS_DE_SON };
+    struct Case {
+        int exact, thomsound;   // before
+        int pick_speed, pick_sound;  // the buttons selected when the dialog closes
+        int exact_after;
+    };
+    const Case cases[] = {
+        {-1, 0, EXACTE, PAS_DE_SON, -1},
+        {-1, 0, DONF, PAS_DE_SON, 0},
+        {0, 0, EXACTE, SON, -1},  // no sound device here: sound stays off
+        {0, 0, DONF, SON, 0},
+    };
+    ASSERT_FALSE(sound_available());
+    for (const Case &c : cases) {
+        exact = c.exact;
+        thomsound = c.thomsound;
+        preset_options();
+        EXPECT_EQ(bool(menudial2[EXACTE].flags & D_SELECTED), c.exact != 0);
+        EXPECT_EQ(bool(menudial2[DONF].flags & D_SELECTED), c.exact == 0);
+        EXPECT_FALSE(menudial2[SON].flags & D_SELECTED);
+        EXPECT_TRUE(menudial2[PAS_DE_SON].flags & D_SELECTED);
+        for (int i : {EXACTE, DONF, SON, PAS_DE_SON}) menudial2[i].flags &= ~D_SELECTED;
+        menudial2[c.pick_speed].flags |= D_SELECTED;
+        menudial2[c.pick_sound].flags |= D_SELECTED;
+        read_back_options();
+        EXPECT_EQ(exact, c.exact_after);
+        EXPECT_EQ(thomsound, 0);
+    }
+}
+
+}  // namespace
+}  // namespace ostra::test
