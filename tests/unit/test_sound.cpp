@@ -3,10 +3,12 @@
 // capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/machine.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/sound.h"
@@ -121,7 +123,7 @@ TEST_F(SoundTest, CalcSoundFiltersAndMixesTheFrame) {
         ASSERT_EQ(buf, frames % SOUND_BLOCKS) << c.name;
         const unsigned char *block = spdata + buf * SOUND_BLOCK;
         for (const At &s : c.samples)
-            EXPECT_EQ(block[s.index], s.value) << c.name << ": sample " << s.index;
+            EXPECT_EQ(int(block[s.index]), s.value) << c.name << ": sample " << s.index;
         for (const At &s : c.slots)
             EXPECT_EQ(BSTORE[s.index], s.value) << c.name << ": slot " << s.index;
         TearDown();
@@ -204,6 +206,41 @@ TEST_F(SoundTest, WavCaptureIntoAMissingFolderFails) {
     EXPECT_FALSE(start_wav_capture(path.c_str()));
     CALC_SOUND();  // no capture runs: nothing is written anywhere
     EXPECT_TRUE(stop_wav_capture());
+}
+
+}  // namespace
+}  // namespace ostra::test
+
+namespace ostra::test {
+namespace {
+
+// The buzzer tone ROM toggles bit 3 of 0xE7C1 every 2000 cycles: 249.6 periods in 50 frames,
+// which the stream plays in 10000 samples, one second.
+TEST_F(SoundTest, BuzzerToneRomIsCapturedAtItsFrequency) {
+    put_bytes(MON[0], 0, read_file(rom_path("buzzer_tone.rom")));
+    ColdReset();
+    exact = 0;
+    thomsound = -1;
+    const std::string path = temp_dir() + "/tone.wav";
+    ASSERT_TRUE(start_wav_capture(path.c_str()));
+    constexpr int SETTLE = 5, FRAMES = 50;  // the first frames hear the ring's start value
+    for (int f = 0; f < SETTLE + FRAMES; f++) run_frame();
+    ASSERT_TRUE(stop_wav_capture());
+
+    const std::vector<uint8_t> wav = read_file(path);
+    ASSERT_EQ(wav.size(), 44u + (SETTLE + FRAMES) * SOUND_BLOCK);
+    const std::vector<uint8_t> tone(wav.begin() + 44 + SETTLE * SOUND_BLOCK, wav.end());
+    // The buzzer swings between 62 and 248 + 62 (converter at rest), mixed to 42 and 211:
+    // held high it stays above the low level instead of wrapping to 54.
+    int rising = 0, low = 255, high = 0;
+    for (size_t i = 0; i < tone.size(); i++) {
+        low = std::min<int>(low, tone[i]);
+        high = std::max<int>(high, tone[i]);
+        if (i > 0 && tone[i - 1] < 127 && tone[i] >= 127) rising++;
+    }
+    EXPECT_EQ(low, 42);
+    EXPECT_EQ(high, 211);
+    EXPECT_NEAR(rising, 249.6, 1.0);
 }
 
 }  // namespace
