@@ -188,7 +188,7 @@ void LoadSAP(const char *name, int drive) {
     FILE *f = std::fopen(name, "rb");
     if (!f) return;
     std::fclose(f);
-    std::memcpy(SAPfname[drive], name, std::strlen(name) + 1);
+    std::memmove(SAPfname[drive], name, std::strlen(name) + 1);  // name may be SAPfname[drive]
 }
 
 void DirectThomDisk(int flag) { s_directThomDisk = flag; }
