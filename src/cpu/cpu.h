@@ -45,9 +45,35 @@ inline bool flag_n() { return sign & 0x80; }
 inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
 
 // Memory accesses of the processor. Opcode and operand fetches read the page table directly.
-inline int load16(unsigned a) { return (load8(a) << 8) | load8(a + 1); }
-void store8(unsigned a, unsigned v);
+// Big-endian 16-bit read; both bytes from one page unless the word straddles a page end.
+inline int load16(unsigned a) {
+    if ((a & 0xFFF) != 0xFFF) {
+        const cell *p = &MAPPER[(a >> 12) & 0xF][a & 0xFFF];
+        return ((p[0] & 0xFF) << 8) | (p[1] & 0xFF);
+    }
+    return (load8(a) << 8) | load8(a + 1);
+}
+// Byte write: video pages go to fdraw, everything else to map8 (store8_routed). The RAM
+// pages 0x4000-0xDFFF that do not show video, which map8 stores without a guard, take a
+// direct path: they carry almost every write a program makes.
+void store8_routed(unsigned a, unsigned v);
+inline bool plain_ram_page(unsigned page) { return page - 4 < 10 && !IS_VRAM[page]; }
+inline void store8(unsigned a, unsigned v) {
+    const unsigned page = (a >> 12) & 0xF;
+    if (plain_ram_page(page))
+        MAPPER[page][a & 0xFFF] = v & 0xFF;
+    else
+        store8_routed(a, v);
+}
+// High byte first, as the processor writes it.
 inline void store16(unsigned a, unsigned v) {
+    const unsigned page = (a >> 12) & 0xF;
+    if (plain_ram_page(page) && (a & 0xFFF) != 0xFFF) {
+        cell *p = &MAPPER[page][a & 0xFFF];
+        p[0] = (v >> 8) & 0xFF;
+        p[1] = v & 0xFF;
+        return;
+    }
     store8(a, v >> 8);
     store8(a + 1, v);
 }

@@ -31,7 +31,7 @@ void setcc(int i) {
     ccrest = i & 0xD0;
 }
 
-void store8(unsigned a, unsigned v) {
+void store8_routed(unsigned a, unsigned v) {
     a &= 0xFFFF;
     if (IS_VRAM[a >> 12])
         fdraw(a, v & 0xFF);

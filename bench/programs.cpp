@@ -1,0 +1,70 @@
+// The built-in benchmark programs. They run in RAM outside the video pages (0x6000-0xDFFF)
+// and loop forever; the bench stops them after a number of cycles.
+#include "programs.h"
+
+namespace ostra::bench {
+
+namespace {
+
+// The processor-bound mix: a block copy, 16-bit additions and subtractions, a multiply, a
+// subroutine that pushes and pulls registers, and a counted loop.
+const char CPU_SOURCE[] = R"(
+        org  $8000
+start   lds  #$C000
+        ldu  #$B000
+        ldx  #$9000         ; a source block of 256 distinct bytes
+fill    tfr  x,d
+        stb  ,x+
+        cmpx #$9100
+        bne  fill
+loop    ldx  #$9000         ; block copy of 64 bytes, $9000 -> $9800
+        ldy  #$9800
+copy    ldd  ,x++
+        std  ,y++
+        cmpx #$9040
+        bne  copy
+        ldx  #$9000         ; 16-bit arithmetic: a running sum and difference of 16 words
+        ldy  #16
+sum     ldd  $A000
+        addd ,x++
+        std  $A000
+        ldd  $A002
+        subd -2,x
+        std  $A002
+        leay -1,y
+        bne  sum
+        ldx  #$9000         ; a multiply: 16 products summed into $A004
+mult    lda  ,x+
+        ldb  #$5B
+        mul
+        addd $A004
+        std  $A004
+        cmpx #$9010
+        bne  mult
+        ldb  #8             ; a subroutine with pushes and pulls, called 8 times
+calls   bsr  sub
+        decb
+        bne  calls
+        lda  #64            ; a counted loop
+count   deca
+        bne  count
+        bra  loop
+sub     pshs a,b,x,y
+        ldx  #$A008
+        lda  ,x
+        adda #3
+        sta  ,x+
+        ldy  ,x
+        leay 1,y
+        sty  ,x
+        puls a,b,x,y,pc
+)";
+
+}  // namespace
+
+const Program PROGRAMS[] = {
+    {"cpu", "block copy, 16-bit arithmetic, multiply, subroutine, counted loop", 0x8000, CPU_SOURCE},
+};
+const int PROGRAM_COUNT = sizeof PROGRAMS / sizeof PROGRAMS[0];
+
+}  // namespace ostra::bench
