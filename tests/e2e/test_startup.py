@@ -1,0 +1,48 @@
+"""Start-up of the real program: banner, bank lines, the 640 x 400 window, a missing ROM image."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+
+BANNER = ("Ostra - Version alpha 0.7 Nov 1998\n\n"
+          "Aide rapide: [ESC] Appel du menu / Activate menu\n"
+          "             [F9] Menu des Options / Option Menu\n"
+          "             [F10] Debogueur / Debugger\n\n"
+          "Appuyez sur une touche / Hit any key!\n")
+
+BANK_LINES = "".join(line + "\n" for line in
+                     ["Allocated 16ko ROM Bank[%d]" % i for i in range(4)]
+                     + ["Allocated 16ko RAM Bank[%d]" % i for i in range(32)]
+                     + ["Allocated 16ko Non accessible RAM "]
+                     + ["Allocated 8ko MONITOR Bank[%d]" % i for i in range(2)])
+
+
+class StartupTest(unittest.TestCase):
+    def test_window_opens_and_its_close_button_ends_the_program(self):
+        with harness.Ostra() as ostra:
+            geometry = harness.xdotool("getwindowgeometry", ostra.window)
+            self.assertIn("Geometry: 640x400", geometry)
+            ostra.screenshot().save_png(os.path.join(harness.artefact_dir(), "startup.png"))
+            self.assertEqual(ostra.output(), BANNER + BANK_LINES)
+            ostra.close_window()
+            self.assertEqual(ostra.wait_exit(), 0)
+
+    def test_missing_rom_image_is_reported_before_any_window(self):
+        ostra = harness.Ostra(missing=["basic1.rom"])
+        try:
+            ostra.start(wait_for_window=False)
+            windows = set()
+            harness.wait_until(lambda: windows.update(harness.xdotool_search("^Ostra$"))
+                               or ostra.process.poll() is not None, what="the program's end")
+            self.assertEqual(ostra.wait_exit(), 1)
+            self.assertEqual(windows, set(), "a window was opened")
+            self.assertEqual(ostra.output("stderr"), "Manque le fichier :bios/basic1.rom")
+            self.assertEqual(ostra.output(), BANNER + BANK_LINES)
+        finally:
+            ostra.__exit__(None, None, None)
+
+
+if __name__ == "__main__":
+    unittest.main()

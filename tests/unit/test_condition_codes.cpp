@@ -1,0 +1,74 @@
+// The deferred condition codes, the prefix pages and undefined opcodes.
+#include <gtest/gtest.h>
+
+#include "core/step.h"
+#include "cpu/cpu.h"
+#include "machine.h"
+
+namespace ostra {
+namespace {
+
+using test::MachineTest;
+
+TEST_F(MachineTest, SetccThenGetccGivesBackEveryByteAndLeavesCcAlone) {
+    EXPECT_EQ(getcc(), 0x04) << "after setup_6809";
+    for (int x = 0; x < 256; x++) {
+        CC = 0x5A;
+        setcc(x);
+        EXPECT_EQ(CC, 0x5Au) << "setcc never writes CC";
+        EXPECT_EQ(getcc(), x);
+        EXPECT_EQ(CC, unsigned(x)) << "getcc stores what it returns";
+    }
+}
+
+TEST_F(MachineTest, GetccReadsEachFlagFromItsDeferredForm) {
+    struct Case {
+        const char *what;
+        int res, sign, m1, m2, ovfl, h1, h2;
+        int expect;  // E F H I N Z V C
+    };
+    const Case cases[] = {
+        {"C and Z from res 0x100", 0x100, 0, 0, 0, 0, 0, 0, 0x05},
+        {"C without Z from res 0x1FF", 0x1FF, 0, 0, 0, 0, 0, 0, 0x01},
+        {"bits of res above 8 ignored", 0x201, 0, 0, 0, 0, 0, 0, 0x00},
+        {"N from bit 7 of sign", 1, 0x80, 0, 0, 0, 0, 0, 0x08},
+        {"H from 0xF + 0x1", 1, 0, 0, 0, 0, 0x0F, 0x01, 0x20},
+        {"no H from 0xE + 0x1", 1, 0, 0, 0, 0, 0x0E, 0x01, 0x00},
+        {"H ignores bits above 3", 1, 0, 0, 0, 0, 0xF0, 0xFF, 0x00},
+        {"V: 0x7F + 0x01 = 0x80", 1, 0, 0x7F, 0x01, 0x80, 0, 0, 0x02},
+        {"V: 0x00 - 0x80", 1, 0, 0x00, ~0x80, -0x80, 0, 0, 0x02},
+        {"no V: 0x80 - 0x80", 1, 0, 0x80, ~0x80, 0, 0, 0, 0x00},
+    };
+    for (const Case &c : cases) {
+        setcc(0);
+        res = c.res, sign = c.sign, m1 = c.m1, m2 = c.m2, ovfl = c.ovfl, h1 = c.h1, h2 = c.h2;
+        EXPECT_EQ(getcc(), c.expect) << c.what;
+    }
+    setcc(0xD0);
+    EXPECT_EQ(getcc() & 0xD0, 0xD0) << "E, F and I are held literally";
+}
+
+TEST_F(MachineTest, UndefinedOpcodesAndPrefixesCostNothing) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        unsigned pc_advance;
+    };
+    const Case cases[] = {
+        {{0x05}, 1}, {{0x13}, 1}, {{0x3E}, 1}, {{0x87}, 1},
+        {{0x10, 0x3F}, 2}, {{0x11, 0x3F}, 2}, {{0x10, 0x10}, 2}, {{0x11, 0x11}, 2},
+    };
+    for (const Case &c : cases) {
+        test::put_bytes(RAM[1], 0x100, c.bytes);
+        PC = 0x6100;
+        cl = 100;
+        const unsigned a = A = 0x12, x = X = 0x3456;
+        instruction_step();
+        EXPECT_EQ(PC, 0x6100 + c.pc_advance) << std::hex << int(c.bytes[0]);
+        EXPECT_EQ(cl, 100u);
+        EXPECT_EQ(A, a);
+        EXPECT_EQ(X, x);
+    }
+}
+
+}  // namespace
+}  // namespace ostra
