@@ -94,8 +94,20 @@ void start_timer() {
     install_int_ex(vblupdate, TIMER_PERIOD);
 }
 
+namespace {
+
+[[noreturn]] void no_display() {
+    const char *why = allegro_error[0] ? allegro_error : "aucun affichage disponible";
+    std::fprintf(stderr, "Impossible d'ouvrir la fenêtre 640x400 : %s\n", why);
+    quit_program(1);
+}
+
+}  // namespace
+
 void start_machine() {
-    allegro_init();
+    // Without a display the library cannot start its timer or keyboard either: the program
+    // stops with a message before using them.
+    const bool host_ok = allegro_init() == 0;
     print_banner();
     std::fflush(stdout);
     setup_mem();
@@ -111,15 +123,13 @@ void start_machine() {
     cl = 0;
     vbl = 0;
     exact = -1;
+    if (!host_ok) no_display();
     start_timer();
     install_keyboard();
     InstallKeyboard();
     init_thom_sound();
     SetGraphicMode(MODE_REOPEN);
-    if (!display_is_open()) {
-        std::fprintf(stderr, "Impossible d'ouvrir la fenêtre 640x400 : %s\n", allegro_error);
-        quit_program(1);
-    }
+    if (!display_is_open()) no_display();
     ColdReset();
     command = 0;
 }

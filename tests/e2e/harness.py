@@ -142,7 +142,7 @@ class Ostra:
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def start(self, wait_for_window=True):
+    def start(self, wait_for_window=True, env=None):
         os.makedirs(self.path("bios"))
         for name, data in self.images.items():
             with open(self.path(os.path.join("bios", name)), "wb") as f:
@@ -155,7 +155,8 @@ class Ostra:
         self.stderr = open(self.path("stderr.txt"), "wb")
         self.process = subprocess.Popen([OSTRA_BIN], cwd=self.folder, stdout=self.stdout,
                                         stderr=self.stderr, stdin=subprocess.DEVNULL,
-                                        start_new_session=True)
+                                        start_new_session=True,
+                                        env=dict(os.environ, **(env or {})))
         if wait_for_window:
             self.window = self.find_window()
         return self

@@ -43,6 +43,16 @@ class StartupTest(unittest.TestCase):
         finally:
             ostra.__exit__(None, None, None)
 
+    def test_no_display_is_reported(self):
+        ostra = harness.Ostra()
+        try:
+            ostra.start(wait_for_window=False, env={"DISPLAY": ":9999"})
+            self.assertEqual(ostra.wait_exit(), 1)
+            self.assertTrue(ostra.output("stderr").startswith(
+                "Impossible d'ouvrir la fenêtre 640x400 : "), ostra.output("stderr"))
+        finally:
+            ostra.__exit__(None, None, None)
+
 
 if __name__ == "__main__":
     unittest.main()
