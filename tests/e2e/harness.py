@@ -70,10 +70,11 @@ def xdotool(*args, timeout=20):
     return result.stdout
 
 
-def xdotool_search(name_pattern):
-    """Ids of the windows whose title matches, now (no waiting)."""
-    return subprocess.run(["xdotool", "search", "--name", name_pattern],
-                          capture_output=True, text=True).stdout.split()
+def xdotool_search(name_pattern, visible_only=False):
+    """Ids of the windows whose title matches (ignoring case), now (no waiting)."""
+    args = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else [])
+    return subprocess.run(args + ["--name", name_pattern], capture_output=True,
+                          text=True).stdout.split()
 
 
 class Image:

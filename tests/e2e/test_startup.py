@@ -34,7 +34,7 @@ class StartupTest(unittest.TestCase):
         try:
             ostra.start(wait_for_window=False)
             windows = set()
-            harness.wait_until(lambda: windows.update(harness.xdotool_search("^Ostra$"))
+            harness.wait_until(lambda: windows.update(harness.xdotool_search("^Ostra$", True))
                                or ostra.process.poll() is not None, what="the program's end")
             self.assertEqual(ostra.wait_exit(), 1)
             self.assertEqual(windows, set(), "a window was opened")

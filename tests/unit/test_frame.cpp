@@ -121,7 +121,7 @@ TEST_F(Frame, TimerInterruptFindingIMaskedIsDroppedButFlagged) {
     for (const Event &e : trace)
         ASSERT_EQ(e.port0 & 1, unsigned(e.cl >= 19200 && e.cl < 19280)) << "cycle " << e.cl;
     setcc(0);
-    vbl = 2;  // a later tick does not deliver the lost one
+    vbl = 3;  // not due: the lost interrupt is not kept pending
     MON[0][0x7C7] = 0x0A;
     trace.clear();
     run_frame();
