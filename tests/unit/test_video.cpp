@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/machine.h"
+#include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/video.h"
+#include "frame_buffer.h"
 #include "machine.h"
 
 namespace ostra::test {
@@ -109,6 +111,33 @@ TEST_F(VideoTest, FixedEntriesAfterEveryOpening) {
         SetGraphicMode(request);
         for (int e = 17; e <= 22; e++) EXPECT_EQ(rgb(e), fixed[e - 17]) << "entry " << e;
     }
+}
+
+// A new displayed page is redrawn whole by the next frame, and only then.
+TEST_F(VideoTest, DisplayedPageChangeRedrawsTheWholeScreenInTheNextFrame) {
+    GE7DC = MODE_BITMAP16;
+    for (int p = 0; p < 8000; p++) {
+        RAM[1][p] = 0x12;           // colour bytes
+        RAM[1][0x2000 + p] = 0x34;  // point bytes
+    }
+    put_bytes(RAM[1], 0x3F40, {0x20, 0xFE});  // BRA * at 0x9F40, outside the picture
+    PC = 0x9F40;
+    setcc(0x50);  // no interrupts
+    clear_frame_buffer(0);
+
+    map8(0xE7DD, 0x40);
+    EXPECT_EQ(screen_refresh, -1);
+    run_frame();
+    EXPECT_EQ(screen_refresh, 0);
+    int wrong = 0;
+    const uint8_t row[16] = {4, 4, 4, 4, 5, 5, 5, 5, 2, 2, 2, 2, 3, 3, 3, 3};
+    for (int y = 0; y < 400; y++)
+        for (int x = 0; x < 640; x++) wrong += scr_buffer->line[y][x] != row[x % 16];
+    EXPECT_EQ(wrong, 0);
+
+    clear_frame_buffer(0);
+    run_frame();  // nothing asks for a redraw now
+    EXPECT_EQ(scr_buffer->line[200][320], 0);
 }
 
 TEST_F(VideoTest, SetupPatchesTheDisplayCodeOfRomBank3) {
