@@ -96,7 +96,7 @@ std::string strip_comment(const std::string &s) {
         const char ch = s[i];
         if (quote) { if (ch == quote) quote = 0; continue; }
         if (ch == '"') quote = ch;
-        else if (ch == '\'') i++;
+        else if (ch == '\'') i = char_constant_end(s, i);
         else if (ch == ';') return trim(s.substr(0, i));
     }
     return trim(s);
@@ -108,6 +108,15 @@ bool is_name(const std::string &s) {
     return true;
 }
 
+bool is_directive(const std::string &word) {
+    static const std::set<std::string> names = {"ORG", "EQU", "SET", "FCB", "FDB", "FCC", "RMB",
+                                                "FILL", "SETDP", "INCLUDE", "END"};
+    return names.count(word) != 0;
+}
+
+// A line: [label[:]] [mnemonic [operand]] [; comment]. A label starts in column 1, or
+// anywhere when it ends with a colon. A word in column 1 that names an instruction or a
+// directive is read as that, so that sources written without indentation still assemble.
 Line split_line(const std::string &text) {
     Line l;
     size_t p = 0;
@@ -118,7 +127,16 @@ Line split_line(const std::string &text) {
     };
     auto skip = [&] { while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) p++; };
     if (text.empty() || text[0] == '*' || text[0] == ';') return l;
-    if (!std::isspace(static_cast<unsigned char>(text[0]))) l.label = word();
+    if (!std::isspace(static_cast<unsigned char>(text[0]))) {
+        l.label = word();
+        const std::string u = upper(l.label);
+        if (is_instruction(u) || is_directive(u)) {
+            l.mnemonic = u;
+            l.label.clear();
+            l.operand = text.substr(p);
+            return l;
+        }
+    }
     skip();
     if (p < text.size() && text[p] == '*') return l;  // an indented comment line
     std::string w = word();
@@ -151,7 +169,7 @@ std::vector<std::string> split_items(const std::string &s) {
     size_t start = 0;
     int depth = 0;
     for (size_t i = 0; i <= s.size(); i++) {
-        if (i < s.size() && s[i] == '\'') { i++; continue; }
+        if (i < s.size() && s[i] == '\'') { i = char_constant_end(s, i); continue; }
         if (i < s.size() && s[i] == '(') depth++;
         if (i < s.size() && s[i] == ')') depth--;
         if (i == s.size() || (s[i] == ',' && depth == 0)) {
@@ -188,12 +206,15 @@ public:
             c.ordinal++;
             c.line_start = c.pc;
             c.line_bytes.clear();
+            listed_ = false;
+            value_shown_ = false;
+            raw_ = &raw;
             try {
                 line(raw, dir, depth);
             } catch (const Fail &f) {
                 error(f.message);
             }
-            if (c.pass == 2) list(raw);
+            if (c.pass == 2 && !listed_) list(raw);
         }
     }
 
@@ -201,6 +222,10 @@ private:
     std::string file_;
     int line_ = 0;
     std::set<std::string> reported_;
+    const std::string *raw_ = nullptr;  // the line being handled
+    bool listed_ = false;               // its listing line is written
+    bool value_shown_ = false;          // EQU, SET: the listing shows the value, not an address
+    int64_t value_ = 0;
 
     void error(const std::string &message) {
         const Error e{file_, line_, message};
@@ -217,8 +242,9 @@ private:
                 std::snprintf(buf, sizeof buf, "%02X ", b[k]);
                 hex += buf;
             }
-            std::snprintf(buf, sizeof buf, "%04X  %-12s", static_cast<unsigned>(c.line_start + i) & 0xFFFF,
-                          hex.c_str());
+            const int64_t shown = value_shown_ ? value_ : c.line_start + static_cast<int64_t>(i);
+            std::snprintf(buf, sizeof buf, "%04X%c %-12s", static_cast<unsigned>(shown) & 0xFFFF,
+                          value_shown_ ? '=' : ' ', hex.c_str());
             out += buf;
             if (i == 0) out += raw;
             while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -248,7 +274,10 @@ private:
         const std::string &m = l.mnemonic;
         if (m == "EQU" || m == "SET" || m == "=") {
             if (l.label.empty()) throw Fail{"missing label for " + m};
-            return define(l.label, c.eval(strip_comment(l.operand)), m != "EQU");
+            const Value v = c.eval(strip_comment(l.operand));
+            value_shown_ = true;
+            value_ = v.v;
+            return define(l.label, v, m != "EQU");
         }
         if (m == "ORG") {
             const int64_t at = c.eval_now(strip_comment(l.operand));
@@ -308,13 +337,13 @@ private:
         const fs::path path = (fs::path(dir) / name).lexically_normal();
         std::string text;
         if (!read_text(path.string(), text)) throw Fail{"include file missing: " + name};
+        if (c.pass == 2) list(*raw_);  // the INCLUDE line, then the included lines
         const std::string file = file_;
         const int line = line_;
         run_text(text, path.string(), path.parent_path().empty() ? "." : path.parent_path().string(), depth + 1);
         file_ = file;
         line_ = line;
-        c.line_start = c.pc;  // the listing line of INCLUDE itself
-        c.line_bytes.clear();
+        listed_ = true;
     }
 };
 

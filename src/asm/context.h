@@ -39,6 +39,8 @@ struct Context {
 int check8(const Value &v);
 int check16(const Value &v);
 
+// True when `mnemonic` (upper case) names an MC6809 instruction.
+bool is_instruction(const std::string &mnemonic);
 // Assembles one instruction line; false when `mnemonic` is no instruction.
 bool assemble_instruction(Context &c, const std::string &mnemonic, const std::string &operand);
 

@@ -12,6 +12,11 @@ bool is_symbol_char(char c) {
     return is_symbol_start(c) || std::isdigit(static_cast<unsigned char>(c));
 }
 
+size_t char_constant_end(const std::string &s, size_t i) {
+    if (i + 1 >= s.size()) return i;
+    return i + 2 < s.size() && s[i + 2] == '\'' ? i + 2 : i + 1;
+}
+
 namespace {
 
 int digit_value(char c) {
@@ -135,8 +140,7 @@ private:
         if (c == '\'') {
             if (p_ + 1 >= s_.size()) throw Fail{"bad character constant: " + s_};
             const int64_t v = static_cast<unsigned char>(s_[p_ + 1]);
-            p_ += 2;
-            if (p_ < s_.size() && s_[p_] == '\'') p_++;  // the closing quote is optional
+            p_ = char_constant_end(s_, p_) + 1;  // the closing quote is optional
             return Value{v, true, {}};
         }
         if (c == '*') { p_++; return Value{pc_, true, {}}; }

@@ -24,6 +24,9 @@ using Lookup = std::function<std::optional<int64_t>(const std::string &)>;
 // Evaluates the whole of `text`; throws Fail on a malformed expression or division by zero.
 Value evaluate(const std::string &text, const Lookup &lookup, int64_t pc);
 
+// Index of the last character of the character constant ('c or 'c') that starts at i.
+size_t char_constant_end(const std::string &s, size_t i);
+
 bool is_symbol_start(char c);
 bool is_symbol_char(char c);
 

@@ -35,7 +35,7 @@ size_t last_top_comma(const std::string &s) {
     size_t found = std::string::npos;
     int depth = 0;
     for (size_t i = 0; i < s.size(); i++) {
-        if (s[i] == '\'') { i++; continue; }
+        if (s[i] == '\'') { i = char_constant_end(s, i); continue; }
         if (s[i] == '(') depth++;
         if (s[i] == ')') depth--;
         if (s[i] == ',' && depth == 0) found = i;
@@ -258,6 +258,8 @@ private:
 };
 
 }  // namespace
+
+bool is_instruction(const std::string &mnemonic) { return instruction_table().count(mnemonic) != 0; }
 
 bool assemble_instruction(Context &c, const std::string &mnemonic, const std::string &operand) {
     const auto &table = instruction_table();

@@ -59,7 +59,7 @@ int run_tool(const std::vector<std::string> &args, std::ostream &err) {
         else if (a == "--base" || a == "--size") {
             unsigned long &v = a == "--base" ? base : size;
             (a == "--base" ? has_base : has_size) = true;
-            if (!parse_number(args[++i], v) || v > 0x10000) {
+            if (!parse_number(args[++i], v) || v > 0x10000 || (a == "--size" && v == 0)) {
                 err << "ostra-asm: bad number for " << a << ": " << args[i] << "\n";
                 return 2;
             }
@@ -81,16 +81,18 @@ int run_tool(const std::vector<std::string> &args, std::ostream &err) {
         return 2;
     }
 
-    Result r = assemble_file(source);
-    if (r.ok() && has_base && !r.bytes.empty() && (r.lowest() < base || r.highest() >= base + size)) {
-        const unsigned outside = r.lowest() < base ? r.lowest() : r.highest();
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "byte at $%04X lies outside $%04lX-$%04lX", outside, base, base + size - 1);
-        r.errors.push_back(Error{source, 0, buf});
-    }
+    const Result r = assemble_file(source);
     std::remove(out.c_str());  // never leave an older image behind a failed assembly
     if (!r.ok()) {
         for (const Error &e : r.errors) err << e.text() << "\n";
+        return 1;
+    }
+    if (has_base && !r.bytes.empty() && (r.lowest() < base || r.highest() >= base + size)) {
+        const unsigned outside = r.lowest() < base ? r.lowest() : r.highest();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "ostra-asm: byte at $%04X lies outside $%04lX-$%04lX\n", outside, base,
+                      base + size - 1);
+        err << buf;
         return 1;
     }
     const std::vector<uint8_t> image = has_base ? r.range(base, size) : r.image();
