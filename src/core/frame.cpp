@@ -112,6 +112,7 @@ void vblupdate() { vbl++; }
 void run_frame() {
     if (quit_requested) quit_program(0);
     pollKeyEvent();
+    pollPointerEvent();
     if (command) open_command();
 
     uint32_t exact_cl = 0;

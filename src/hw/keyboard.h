@@ -1,17 +1,53 @@
-// TO8 keyboard and joystick 0 from the host keyboard.
+// TO8 keyboard and joystick 0 from the host keyboard. The monitor's keyboard routine is
+// patched to take the key code from an instruction operand; the handler writes the code
+// there and sets the key bits of the I/O registers. Host key events are recorded on
+// Allegro's event thread and handled on the emulation thread at the top of each frame.
 #pragma once
+#include <atomic>
+#include <cstdint>
 
 namespace ostra {
 
 extern int command;        // 0 none, 1 main menu, 2 options menu, 3 debugger
 extern int TO_keypressed;  // a keyboard interrupt is pending
 extern int kb_state;       // 0x001 Shift, 0x004 AltGr, 0x200 NumLock, 0x400 Caps Lock
+extern int j0_dir[2];      // joystick 0: direction in force, direction held before; 15 none
+extern std::atomic<int> last_scancode;  // last raw code recorded (Allegro key, 0x80 release)
+
+// Key tables by PC scan code (set 1, +128 for the 0xE0-prefixed keys). key_code: 0 no TO8
+// key, 255 a key of its own in the handler, 254 a keypad key, else the TO8 code + 1.
+extern const uint8_t key_code[256];
+extern const uint8_t key_altgr_code[128];  // key_code value while AltGr is held; 0 keeps it
+extern const uint8_t key_pad_code[2][13];  // scan 71-83: [0] with NumLock, [1] joystick nibble
+
+using KeyHandler = void (*)(int key, int release);
+extern KeyHandler KeyboardCallBack;  // the handler pollKeyEvent delivers to
 
 void InitKeyboard();
 void InstallKeyboard();
 void ShutDownKeyboard();
 void pollKeyEvent();
 void ResetPortManette0();
+void KeyboardHandler(int key, int release);
+
+// The input merge: a device value enters the PIA output register under its direction
+// register (output bits keep what the processor wrote), then the data address's copy
+// follows when the control register selects the output register (bit 2).
+void merge_ORA(unsigned v);
+void merge_ORA2(unsigned v);
+void merge_ORB2(unsigned v);
+
+// Front end, Allegro's event thread: queues one raw key code (the Allegro key, bit 7 set for
+// a release) in arrival order. The only thing the low-level keyboard callback does.
+void record_key_event(int raw);
+// Start-up state of the key queue: no pending event, none delivered yet.
+void clear_key_events();
+
+// Host side (Allegro).
+int scan_code_of(int allegro_key);  // PC scan code of an Allegro key code, 0 when none
+void keypress_handler(int scancode);
+void GenericAllegro_InstallKeyboard(KeyHandler handler);
+void GenericAllegro_RemoveKeyboard();
 // Lights the host keyboard's NumLock and Caps Lock LEDs from kb_state (0x200, 0x400).
 void set_host_leds(int state);
 

@@ -1,15 +1,62 @@
-// The host mouse as the TO8 mouse or light pen.
+// The host mouse as the TO8 mouse or light pen. Allegro's mouse callback, on its event
+// thread, only records each event; the emulation thread applies the recorded events to the
+// I/O registers (and draws the light-pen cross) at the top of each frame.
 #pragma once
+
+struct BITMAP;  // Allegro's bitmap
 
 namespace ostra {
 
 extern int perif_installed;  // 1 mouse, 2 light pen
+extern BITMAP *pen_pointer;  // the 8 x 8 light-pen cross
+extern const char pen_pointer_data[64];  // the cross by rows: 0 clear, 1 outline, 2 centre
+extern int crayx, crayy;     // host position at which the cross was last handled
+extern int pointer_on;       // 1 while the cross is shown
+
+// Allegro's mouse event flags.
+constexpr int MOUSE_MOVED = 1;
+constexpr int LEFT_DOWN = 2;
+constexpr int LEFT_UP = 4;
+constexpr int RIGHT_DOWN = 8;
+constexpr int RIGHT_UP = 16;
+
+// One mouse event as Allegro reported it: its flags, then the buttons (bit 0 left, bit 1
+// right) and the position in window pixels after the event.
+struct PointerEvent {
+    int flags;
+    int buttons;
+    int x, y;
+};
 
 void InitPointer();
 void InstallPointer(int perif);
 void ShutDownPointer();
-// Host pointer position in window pixels, as the ROM's position hooks read it.
+// The TO8 mouse: buttons in bits 0-1 of port A of the games PIA, movement in port0 bit 7.
+void MouseCallback(const PointerEvent &e);
+// The light pen: its button in bit 1 of port C, the cross on the host screen.
+void LightpenCallback(const PointerEvent &e);
+// Redraws the TO8 screen under the cross placed at host position (x, y) of a W x H screen.
+void redraw_under_pen(int x, int y, int W, int H);
+
+// Front end, Allegro's event thread: queues one event in arrival order.
+void record_pointer_event(const PointerEvent &e);
+// Emulation thread, top of the frame: applies the queued events to the installed device.
+// A button change ends the frame's share, so each press and release is seen for a frame.
+void pollPointerEvent();
+// Start-up state of the pointer queue: no pending event.
+void clear_pointer_events();
+
+// Host side (Allegro).
+// Host pointer position in window pixels, as the ROM's position hooks read it (0, 0 when
+// the host has no mouse).
 int pointer_x();
 int pointer_y();
+void make_pen_pointer();          // builds pen_pointer from pen_pointer_data
+bool install_host_mouse();        // false when the host has no mouse
+void record_host_mouse(bool on);  // Allegro's mouse callback records events, or is removed
+int host_screen_w();              // 0 when no graphics mode is set
+int host_screen_h();
+void draw_pen_pointer(int x, int y);  // the cross's top left corner at host (x, y)
+void show_screen_area(int x, int y, int w, int h);  // frame buffer to the host screen
 
 }  // namespace ostra

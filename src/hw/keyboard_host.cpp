@@ -1,0 +1,78 @@
+// The host side of the keyboard: Allegro's low-level keyboard callback, the translation of
+// Allegro key codes into PC scan codes (set 1, +128 for the 0xE0-prefixed keys) on a French
+// layout, and the host's lock-key LEDs.
+#include <allegro.h>
+
+#include <array>
+
+#include "hw/keyboard.h"
+
+namespace ostra {
+
+namespace {
+
+struct KeyScan {
+    int key;   // Allegro key code
+    int scan;  // PC scan code
+};
+
+// Allegro names keys by what they type; the TO8 tables are by key position on the French
+// keyboard, hence KEY_A on the scan code of the QWERTY Q.
+constexpr KeyScan translation[] = {
+    {KEY_A, 16}, {KEY_B, 48}, {KEY_C, 46}, {KEY_D, 32}, {KEY_E, 18}, {KEY_F, 33},
+    {KEY_G, 34}, {KEY_H, 35}, {KEY_I, 23}, {KEY_J, 36}, {KEY_K, 37}, {KEY_L, 38},
+    {KEY_M, 39}, {KEY_N, 49}, {KEY_O, 24}, {KEY_P, 25}, {KEY_Q, 30}, {KEY_R, 19},
+    {KEY_S, 31}, {KEY_T, 20}, {KEY_U, 22}, {KEY_V, 47}, {KEY_W, 44}, {KEY_X, 45},
+    {KEY_Y, 21}, {KEY_Z, 17},
+    {KEY_0, 11}, {KEY_1, 2}, {KEY_2, 3}, {KEY_3, 4}, {KEY_4, 5}, {KEY_5, 6},
+    {KEY_6, 7}, {KEY_7, 8}, {KEY_8, 9}, {KEY_9, 10},
+    {KEY_F1, 59}, {KEY_F2, 60}, {KEY_F3, 61}, {KEY_F4, 62}, {KEY_F5, 63},
+    {KEY_F9, 67}, {KEY_F10, 68}, {KEY_ESC, 1},
+    {KEY_MINUS, 12}, {KEY_EQUALS, 13}, {KEY_BACKSPACE, 14}, {KEY_TAB, 15},
+    {KEY_OPENBRACE, 26}, {KEY_CLOSEBRACE, 27}, {KEY_ENTER, 28}, {KEY_QUOTE, 40},
+    {KEY_BACKSLASH, 41}, {KEY_COMMA, 50}, {KEY_STOP, 52}, {KEY_SLASH, 53}, {KEY_SPACE, 57},
+    {KEY_DEL, 211}, {KEY_LEFT, 203}, {KEY_RIGHT, 205}, {KEY_UP, 200}, {KEY_DOWN, 208},
+    {KEY_LSHIFT, 42}, {KEY_RSHIFT, 54}, {KEY_LCONTROL, 29}, {KEY_ALTGR, 184},
+    {KEY_CAPSLOCK, 58},
+    // The keypad (the joystick while NumLock is off), its Enter, and the keys around it.
+    {KEY_7_PAD, 71}, {KEY_8_PAD, 72}, {KEY_9_PAD, 73}, {KEY_MINUS_PAD, 74},
+    {KEY_4_PAD, 75}, {KEY_5_PAD, 76}, {KEY_6_PAD, 77}, {KEY_PLUS_PAD, 78},
+    {KEY_1_PAD, 79}, {KEY_2_PAD, 80}, {KEY_3_PAD, 81}, {KEY_0_PAD, 82}, {KEY_DEL_PAD, 83},
+    {KEY_NUMLOCK, 69}, {KEY_ENTER_PAD, 156}, {KEY_RCONTROL, 157},  // the fire button
+    {KEY_HOME, 199}, {KEY_INSERT, 210}, {KEY_ALT, 56},
+};
+
+std::array<uint8_t, 128> make_scan_codes() {
+    std::array<uint8_t, 128> codes{};
+    for (const KeyScan &k : translation) codes[k.key] = k.scan;
+    return codes;
+}
+
+const std::array<uint8_t, 128> scan_codes = make_scan_codes();
+
+}  // namespace
+
+int scan_code_of(int allegro_key) {
+    return allegro_key >= 0 && allegro_key < 128 ? scan_codes[allegro_key] : 0;
+}
+
+// On Allegro's X event thread: record only; the key is handled at the top of a frame.
+void keypress_handler(int scancode) { record_key_event(scancode); }
+
+void GenericAllegro_InstallKeyboard(KeyHandler handler) {
+    KeyboardCallBack = handler;
+    keyboard_lowlevel_callback = keypress_handler;
+}
+
+void GenericAllegro_RemoveKeyboard() {
+    keyboard_lowlevel_callback = nullptr;
+    if (keyboard_driver) clear_keybuf();
+}
+
+// Allegro's key_shifts lags behind the lock keys, so the LEDs follow kb_state, the
+// emulator's own Caps Lock and NumLock.
+void set_host_leds(int state) {
+    if (keyboard_driver) set_leds(state);
+}
+
+}  // namespace ostra

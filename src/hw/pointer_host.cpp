@@ -1,0 +1,56 @@
+// The host side of the pointer: Allegro's mouse, its callback, and the light-pen cross drawn
+// onto the host screen.
+#include <allegro.h>
+
+#include "hw/pointer.h"
+#include "hw/video.h"
+
+namespace ostra {
+
+namespace {
+
+bool mouse_present = false;
+
+// Palette entries of the cross: black outline, white centre, 0 the sprites' clear colour.
+constexpr int PEN_OUTLINE = 17;
+constexpr int PEN_CENTRE = 18;
+
+// On Allegro's X event thread, after it has updated mouse_b, mouse_x and mouse_y.
+void mouse_event(int flags) { record_pointer_event({flags, mouse_b, mouse_x, mouse_y}); }
+
+}  // namespace
+
+void make_pen_pointer() {
+    if (!pen_pointer) pen_pointer = create_bitmap_ex(8, 8, 8);
+    if (!pen_pointer) return;
+    for (int y = 0; y < 8; y++) {
+        for (int x = 0; x < 8; x++) {
+            const int v = pen_pointer_data[8 * y + x];
+            putpixel(pen_pointer, x, y, v == 1 ? PEN_OUTLINE : v == 2 ? PEN_CENTRE : 0);
+        }
+    }
+    lock_bitmap(pen_pointer);
+}
+
+bool install_host_mouse() {
+    if (!mouse_present) mouse_present = install_mouse() >= 0;
+    return mouse_present;
+}
+
+void record_host_mouse(bool on) { mouse_callback = on && mouse_present ? mouse_event : nullptr; }
+
+int pointer_x() { return mouse_present ? mouse_x : 0; }
+int pointer_y() { return mouse_present ? mouse_y : 0; }
+
+int host_screen_w() { return display_is_open() ? SCREEN_W : 0; }
+int host_screen_h() { return display_is_open() ? SCREEN_H : 0; }
+
+void draw_pen_pointer(int x, int y) {
+    if (pen_pointer && display_is_open()) draw_sprite(screen, pen_pointer, x, y);
+}
+
+void show_screen_area(int x, int y, int w, int h) {
+    if (scr_buffer && display_is_open()) blit(scr_buffer, screen, x, y, x, y, w, h);
+}
+
+}  // namespace ostra
