@@ -39,8 +39,9 @@ bool install_host_mouse() {
 
 void record_host_mouse(bool on) { mouse_callback = on && mouse_present ? mouse_event : nullptr; }
 
-int pointer_x() { return mouse_present ? mouse_x : 0; }
-int pointer_y() { return mouse_present ? mouse_y : 0; }
+// Without a mouse Allegro's position stays at 0, 0.
+int pointer_x() { return mouse_x; }
+int pointer_y() { return mouse_y; }
 
 int host_screen_w() { return display_is_open() ? SCREEN_W : 0; }
 int host_screen_h() { return display_is_open() ? SCREEN_H : 0; }
