@@ -71,6 +71,10 @@ public:
     Encoder(Context &c, const std::string &mnemonic, const Forms &forms, const std::string &operand)
         : c_(c), name_(mnemonic), forms_(forms), op_(trim(operand)) {}
 
+    // The instruction's bytes; nothing is written before the whole line is encoded, so that a
+    // line in error adds no byte.
+    const std::vector<uint8_t> &bytes() const { return out_; }
+
     void run() {
         if (has('-')) {
             if (!op_.empty()) bad_mode();
@@ -102,17 +106,12 @@ private:
         out_.clear();
         if (it->second.page) out_.push_back(it->second.page);
         out_.push_back(it->second.code);
-        // Nothing is written before the whole line is encoded: a line in error adds no byte.
     }
     void byte(int b) { out_.push_back(static_cast<uint8_t>(b)); }
     void word(int w) { byte(w >> 8); byte(w); }
     // Address of the byte after the instruction, once `more` bytes follow those so far.
     int64_t after(int more) const { return c_.line_start + static_cast<int64_t>(out_.size()) + more; }
 
-public:
-    const std::vector<uint8_t> &bytes() const { return out_; }
-
-private:
     void immediate() {
         const Value v = c_.eval(op_.substr(1));
         if (has('i')) { opcode('i'); byte(check8(v)); }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "asm/assembler.h"
@@ -24,21 +25,22 @@ bool parse_number(const std::string &s, unsigned long &out) {
     return *end == 0;
 }
 
-// Written under a temporary name and renamed, so that a failed write leaves no partial file.
+// Removes an output left by an earlier run; only a plain file (never a device such as
+// /dev/null, nor what a link points to).
+void remove_output(const std::string &path) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(path, ec);
+}
+
+// Written in place (so that a device or a link keeps working); a failed write removes the
+// partial file.
 bool write_file(const std::string &path, const std::string &data) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f || !f.write(data.data(), static_cast<std::streamsize>(data.size())) || !f.flush()) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (f && f.write(data.data(), static_cast<std::streamsize>(data.size())) && f.flush()) return true;
+    f.close();
+    remove_output(path);
+    return false;
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ int run_tool(const std::vector<std::string> &args, std::ostream &err) {
     }
 
     const Result r = assemble_file(source);
-    std::remove(out.c_str());  // never leave an older image behind a failed assembly
+    remove_output(out);  // never leave an older image behind a failed assembly
     if (!r.ok()) {
         for (const Error &e : r.errors) err << e.text() << "\n";
         return 1;
@@ -102,7 +104,7 @@ int run_tool(const std::vector<std::string> &args, std::ostream &err) {
     }
     if (!list.empty() && !write_file(list, r.listing)) {
         err << "ostra-asm: cannot write " << list << "\n";
-        std::remove(out.c_str());
+        remove_output(out);
         return 1;
     }
     return 0;
