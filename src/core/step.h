@@ -3,12 +3,18 @@
 
 #include "cpu/cpu.h"
 #include "ui/debugger.h"
+#ifdef OSTRA_TRACE
+#include "core/trace.h"
+#endif
 
 namespace ostra {
 
 // Fetches the opcode at PC, dispatches it, then checks the breakpoint. Interrupts are raised
 // by the frame loop at fixed points, never here.
 inline void instruction_step() {
+#ifdef OSTRA_TRACE
+    trace_instruction();
+#endif
     m = MAPPER[(PC >> 12) & 0xF][PC & 0xFFF] & 0xFF;
     PC++;
     PFONCT[m]();
