@@ -1,6 +1,8 @@
 // The debugger without its screen: the breakpoint check, step and step over on programs in
 // RAM, and the texts of its views for a known machine state.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpu/cpu.h"
 #include "hw/disk.h"
@@ -103,6 +105,23 @@ TEST_F(DebuggerTest, StepOverABranchToItselfStopsOnAHeldKeyAndWaitsForEscapeRele
     EXPECT_EQ(polls, 500);
     EXPECT_EQ(cl - before, 500u * 3) << "BRA takes 3 cycles";
     EXPECT_LT(escape_polls, 0) << "Escape was polled until released";
+}
+
+TEST_F(DebuggerTest, ListingShowsTwentyInstructionsFromPc) {
+    code(CODE, {0x86, 0x41, 0x12, 0xBD, 0x62, 0x00});  // LDA #$41; NOP; JSR $6200; then NEG $00...
+    std::strcpy(log_box, "old");
+    disass_debugger();
+    std::vector<std::string> lines;
+    std::string listing = disass_box;
+    for (size_t at; (at = listing.find('\n')) != std::string::npos; listing.erase(0, at + 1))
+        lines.push_back(listing.substr(0, at));
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(listing, "");
+    EXPECT_EQ(lines[0], "6100 86    LDA  #41");
+    EXPECT_EQ(lines[1].substr(0, 14), "6102 12    NOP");
+    EXPECT_EQ(lines[2], "6103 BD    JSR  >6200");
+    EXPECT_EQ(lines[19].substr(0, 5), "6126 ") << "17 two-byte NEG direct after the JSR";
+    EXPECT_STREQ(log_box, "");
 }
 
 TEST_F(DebuggerTest, ViewsShowTheKnownState) {
