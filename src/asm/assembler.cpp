@@ -2,6 +2,7 @@
 // defines the symbols and fixes the size of every line; the second writes the bytes.
 #include "asm/assembler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -227,10 +228,28 @@ private:
     bool value_shown_ = false;          // EQU, SET: the listing shows the value, not an address
     int64_t value_ = 0;
 
+    std::vector<int> error_lines_;      // ordinal of the line of each error
+
     void error(const std::string &message) {
         const Error e{file_, line_, message};
-        if (reported_.insert(e.text()).second) c.result.errors.push_back(e);
+        if (!reported_.insert(e.text()).second) return;  // the second pass finds it again
+        c.result.errors.push_back(e);
+        error_lines_.push_back(c.ordinal);
     }
+
+public:
+    // Errors in source order, whichever pass found them.
+    std::vector<Error> errors_in_order() const {
+        std::vector<size_t> index(error_lines_.size());
+        for (size_t i = 0; i < index.size(); i++) index[i] = i;
+        std::stable_sort(index.begin(), index.end(),
+                         [this](size_t a, size_t b) { return error_lines_[a] < error_lines_[b]; });
+        std::vector<Error> sorted;
+        for (size_t i : index) sorted.push_back(c.result.errors[i]);
+        return sorted;
+    }
+
+private:
 
     void list(const std::string &raw) {
         char buf[32];
@@ -360,7 +379,9 @@ Result assemble(const std::string &source, const std::string &filename, const st
         c.ended = false;
         a.run_text(source, filename, include_dir, 0);
     }
+    std::vector<Error> errors = a.errors_in_order();
     Result r = std::move(a.c.result);
+    r.errors = std::move(errors);
     for (auto &[name, value] : a.c.symbols) r.symbols[name] = static_cast<int>(value);
     return r;
 }

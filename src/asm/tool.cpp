@@ -84,7 +84,8 @@ int run_tool(const std::vector<std::string> &args, std::ostream &err) {
     }
 
     const Result r = assemble_file(source);
-    remove_output(out);  // never leave an older image behind a failed assembly
+    remove_output(out);  // never leave an older image or listing behind a failed assembly
+    if (!list.empty()) remove_output(list);
     if (!r.ok()) {
         for (const Error &e : r.errors) err << e.text() << "\n";
         return 1;

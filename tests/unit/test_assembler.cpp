@@ -111,6 +111,14 @@ TEST(Assembler, BadSourcesGiveTheirMessageAndLine) {
     }
 }
 
+TEST(Assembler, ErrorsComeInSourceOrderWhicheverPassFindsThem) {
+    const Result r = assemble(" LDA nowhere\na NOP\na NOP\n FOO", "t.asm");
+    std::vector<std::string> texts;
+    for (const Error &e : r.errors) texts.push_back(e.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"t.asm:1: undefined symbol nowhere", "t.asm:3: duplicate symbol a",
+                                               "t.asm:4: unknown mnemonic FOO"}));
+}
+
 TEST(Assembler, RangeFillsUnusedBytes) {
     const Result r = assemble(" ORG $FFFE\n FDB $E000");
     ASSERT_TRUE(r.ok());
