@@ -60,10 +60,39 @@ sub     pshs a,b,x,y
         puls a,b,x,y,pc
 )";
 
+// The video-bound loop: the 16-colour bitmap mode, then every byte of the displayed video
+// memory written over and over, the colour half and the point half in turn through the
+// 0x4000 window, each write redrawing its screen position.
+const char VIDEO_SOURCE[] = R"(
+        org  $8000
+start   lda  #$7B
+        sta  $E7DC          ; 16 colours, 160 x 200
+        ldd  #$0000
+loop    pshs d
+        lda  #$04           ; colour half at $4000
+        sta  $E7C3
+        puls d
+        bsr  fill
+        pshs d
+        lda  #$05           ; point half at $4000
+        sta  $E7C3
+        puls d
+        bsr  fill
+        addd #$1357         ; other colours on the next pass
+        bra  loop
+fill    ldx  #$4000
+fill1   std  ,x++
+        cmpx #$5F40
+        bne  fill1
+        rts
+)";
+
 }  // namespace
 
 const Program PROGRAMS[] = {
     {"cpu", "block copy, 16-bit arithmetic, multiply, subroutine, counted loop", 0x8000, CPU_SOURCE},
+    {"video", "every byte of the displayed video memory rewritten in the 16-colour mode", 0x8000,
+     VIDEO_SOURCE},
 };
 const int PROGRAM_COUNT = sizeof PROGRAMS / sizeof PROGRAMS[0];
 
