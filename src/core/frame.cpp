@@ -127,7 +127,7 @@ void run_frame() {
     present_frame();
     clear_beam(0x80);
     Run6809AndSyncOnVideo(50, &exact_cl);  // bottom border
-    if (vbl == mode80_vbl) SetGraphicMode(MODE_SWITCH80);
+    if (mode80_vbl && vbl == mode80_vbl) SetGraphicMode(MODE_SWITCH80);  // 0: none pending
     timer_interrupt(&exact_cl);
 
     while (cl < FRAME_CYCLES) instruction_step();

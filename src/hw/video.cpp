@@ -44,10 +44,11 @@ void save_pc(int first, int last) {
 }
 
 // Opening the display resets the host palette: the entries in use come back from the
-// display palette.
+// display palette, and the host has them at once (menus may draw before the next frame).
 void open_and_load(int first) {
     open_display();
     for (int e = first; e <= LAST_LOADED; e++) write_pc(e, display_palette[e]);
+    apply_pc_palette();
 }
 
 // 80 columns after the switch-over: black border.

@@ -140,6 +140,28 @@ TEST_F(VideoTest, DisplayedPageChangeRedrawsTheWholeScreenInTheNextFrame) {
     EXPECT_EQ(scr_buffer->line[200][320], 0);
 }
 
+// The frame loop completes the switch-over in the frame where vbl reaches the due tick, and
+// does nothing while none is pending.
+TEST_F(VideoTest, FrameLoopSwitchesOverWhenDue) {
+    put_bytes(RAM[1], 0x3F40, {0x20, 0xFE});  // BRA * at 0x9F40
+    PC = 0x9F40;
+    setcc(0x50);
+    SetColor(0, 0xFFF);  // border: colour 0, white
+    vbl = 0;
+    run_frame();
+    EXPECT_EQ(rgb(0), "63,63,63");
+
+    SetGraphicMode(MODE_80COL);
+    vbl = 149;
+    run_frame();
+    EXPECT_EQ(rgb(0), "63,63,63");
+    EXPECT_EQ(mode80_vbl, 150);
+    vbl = 150;
+    run_frame();
+    EXPECT_EQ(rgb(0), "0,0,0");
+    EXPECT_EQ(mode80_vbl, 0);
+}
+
 TEST_F(VideoTest, SetupPatchesTheDisplayCodeOfRomBank3) {
     SetupGraph();
     EXPECT_EQ(ROM[3][0x38EB], 0x7Eu);  // JMP 0x3910
