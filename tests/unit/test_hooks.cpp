@@ -220,7 +220,6 @@ TEST_F(HookTest, PointerPositionScaledByMode) {
     };
     mouse_x = 639;
     mouse_y = 399;
-    if (pointer_x() != 639 || pointer_y() != 399) GTEST_SKIP() << "the host mouse position is not read yet";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         // To the monitor: Y then X at 0x60D6, big-endian; bit 7 of 0xE7C0 tells it is there.
