@@ -87,6 +87,10 @@ std::vector<uint8_t> read_file(const std::string &path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
+void write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+}
+
 std::string rom_path(const std::string &name) { return std::string(OSTRA_TEST_ROM_DIR) + "/" + name; }
 
 std::string temp_dir() {

@@ -18,6 +18,8 @@ void reset_machine();
 void put_bytes(cell *bank, int at, const std::vector<uint8_t> &bytes);
 // Reads a whole file; fails the test (and returns empty) when it cannot be read.
 std::vector<uint8_t> read_file(const std::string &path);
+// Writes a whole file (replacing it).
+void write_file(const std::string &path, const std::vector<uint8_t> &bytes);
 // Path of a test ROM image assembled from tests/roms at build time.
 std::string rom_path(const std::string &name);
 // A fresh empty folder for the test's files, removed by the fixture's TearDown.

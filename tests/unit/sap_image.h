@@ -3,9 +3,10 @@
 // exclusive-ored with 0xB3, CRC-16 high byte first).
 #pragma once
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "machine.h"
 
 namespace ostra::test {
 
@@ -63,7 +64,7 @@ struct SapImage {
     }
 
     void write(const std::string &path) const {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        write_file(path, bytes);
     }
 };
 

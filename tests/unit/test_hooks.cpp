@@ -1,8 +1,6 @@
 // The ROM hooks, each reached by executing the bytes that start-up plants at its address.
 #include <allegro.h>
 
-#include <fstream>
-
 #include "core/machine.h"
 #include "core/step.h"
 #include "cpu/cpu.h"
@@ -35,7 +33,7 @@ struct HookTest : MachineTest {
     }
     void cassette(const std::vector<uint8_t> &bytes) {
         const std::string path = dir + "/tape.k7";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        write_file(path, bytes);
         ASSERT_TRUE(k7_insert(path.c_str()));
     }
     // Runs instructions from `at` until PC leaves the hook: one step for a hook over an

@@ -1,6 +1,4 @@
 // The cassette reader and the MEMO7 cartridge loader on real files.
-#include <fstream>
-
 #include "core/memory.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"
@@ -8,10 +6,6 @@
 
 namespace ostra::test {
 namespace {
-
-void write_bytes(const std::string &path, const std::vector<uint8_t> &bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-}
 
 std::vector<uint8_t> pattern(size_t n, int seed) {
     std::vector<uint8_t> v(n);
@@ -43,7 +37,7 @@ TEST_F(CartridgeTest, LoadsTheFirst8192BytesIntoTheCartridgeBank) {
         put_bytes(EXT, 0, before);
         const std::vector<uint8_t> image = pattern(c.length < 0 ? 0 : c.length, 11);
         std::string path = dir + "/none.m7";
-        if (c.length >= 0) write_bytes(path = dir + "/cart.m7", image);
+        if (c.length >= 0) write_file(path = dir + "/cart.m7", image);
         if (c.length == -2) path = dir;
 
         EXPECT_EQ(load_memo7(path.c_str()), c.loads);
@@ -62,8 +56,8 @@ using CassetteTest = MachineTest;
 
 TEST_F(CassetteTest, InsertRewindAndEject) {
     const std::string dir = temp_dir();
-    write_bytes(dir + "/a.k7", {0x10, 0x20});
-    write_bytes(dir + "/b.k7", {0x30});
+    write_file(dir + "/a.k7", {0x10, 0x20});
+    write_file(dir + "/b.k7", {0x30});
 
     EXPECT_EQ(k7_read_byte(), -1);  // empty reader
     k7_rewind();                    // nothing to rewind: no effect

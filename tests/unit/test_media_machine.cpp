@@ -3,8 +3,6 @@
 // the monitor entry points that start-up hooks; checked on the frame buffer and the files.
 #include <allegro.h>
 
-#include <fstream>
-
 #include "core/machine.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"
@@ -36,7 +34,7 @@ TEST_F(MediaMachineTest, MonitorCopiesASectorThroughTheScreenAndReadsTheCassette
     LoadSAP(disk.c_str(), 0);
     std::vector<uint8_t> tape_bytes(16);
     for (int i = 0; i < 16; i++) tape_bytes[i] = static_cast<uint8_t>(0x30 + 11 * i);
-    std::ofstream(tape, std::ios::binary).write(reinterpret_cast<const char *>(tape_bytes.data()), 16);
+    write_file(tape, tape_bytes);
     ASSERT_TRUE(k7_insert(tape.c_str()));
     // Point bytes of the first positions: the left half of each shows the foreground.
     for (int p = 0; p < 256; p++) RAM[0][0x2000 + p] = 0xF0;
