@@ -105,8 +105,8 @@ namespace {
 }  // namespace
 
 void start_machine() {
-    // Without a display the library cannot start its timer or keyboard either: the program
-    // stops with a message before using them.
+    // Without a display the library can make no bitmap and start no timer or keyboard: the
+    // program stops with a message, after the ROM images are known to be there.
     const bool host_ok = allegro_init() == 0;
     print_banner();
     std::fflush(stdout);
@@ -116,6 +116,7 @@ void start_machine() {
     setup_desass();
     std::fflush(stdout);
     if (!load_rom_images()) std::exit(1);
+    if (!host_ok) no_display();
     SetupGraph();
     InitPointer();
     InitKeyboard();
@@ -123,7 +124,6 @@ void start_machine() {
     cl = 0;
     vbl = 0;
     exact = -1;
-    if (!host_ok) no_display();
     start_timer();
     install_keyboard();
     InstallKeyboard();
