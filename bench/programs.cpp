@@ -13,10 +13,10 @@ const char CPU_SOURCE[] = R"(
 start   lds  #$C000
         ldu  #$B000
         ldx  #$9000         ; a source block of 256 distinct bytes
-fill    tfr  x,d
+seed    tfr  x,d
         stb  ,x+
         cmpx #$9100
-        bne  fill
+        bne  seed
 loop    ldx  #$9000         ; block copy of 64 bytes, $9000 -> $9800
         ldy  #$9800
 copy    ldd  ,x++
@@ -72,18 +72,18 @@ loop    pshs d
         lda  #$04           ; colour half at $4000
         sta  $E7C3
         puls d
-        bsr  fill
+        bsr  paint
         pshs d
         lda  #$05           ; point half at $4000
         sta  $E7C3
         puls d
-        bsr  fill
+        bsr  paint
         addd #$1357         ; other colours on the next pass
         bra  loop
-fill    ldx  #$4000
-fill1   std  ,x++
+paint   ldx  #$4000
+paint1  std  ,x++
         cmpx #$5F40
-        bne  fill1
+        bne  paint1
         rts
 )";
 
