@@ -1,0 +1,101 @@
+// Interrupts taken from the frame loop: the timer IRQ stacking the whole state with the
+// vector at 0xFFF8 read from the mapped monitor bank, and CWAI waiting for it and returning
+// after the CWAI through the handler's RTI.
+#include "asm/assembler.h"
+#include "core/machine.h"
+#include "cpu/cpu.h"
+#include "hw/io.h"
+#include "hw/video.h"
+#include "machine.h"
+
+namespace ostra::test {
+namespace {
+
+// A small monitor image: the IRQ handler at 0xF000 and the vector at 0xFFF8.
+const char MONITOR[] = R"(
+        org  $F000
+irq     sts  $9000          ; where the frame was stacked
+        tfr  cc,a
+        sta  $9002          ; the flags inside the handler
+        inc  $9003          ; number of interrupts
+        lda  $9004
+        beq  stay
+        rti                 ; only when the test asks for a return
+stay    bra  stay
+        org  $FFF8
+        fdb  irq
+)";
+
+struct InterruptTest : MachineTest {
+    asm6809::Result program;
+
+    void SetUp() override {
+        MachineTest::SetUp();
+        const auto monitor = asm6809::assemble(MONITOR, "monitor");
+        ASSERT_TRUE(monitor.ok()) << monitor.errors.front().text();
+        put_bytes(MON[0], 0, monitor.range(0xE000, 0x2000));
+        MON[0][IO_TIMER - 0xE000] = 0;  // timer divisor 1: an interrupt every frame
+    }
+    void TearDown() override {
+        release_graph();
+        MachineTest::TearDown();
+    }
+
+    // Assembles the program at 0x8000 and runs one frame from there with I and F masked.
+    void run(const char *source) {
+        program = asm6809::assemble(source, "program");
+        ASSERT_TRUE(program.ok()) << program.errors.front().text();
+        for (auto [a, v] : program.bytes) MAPPER[a >> 12][a & 0xFFF] = v;
+        PC = 0x8000;
+        CC = 0x10;
+        setcc(CC);
+        run_frame();
+    }
+    unsigned symbol(const char *name) { return program.symbols.at(name); }
+};
+
+TEST_F(InterruptTest, TimerIrqStacksTheWholeStateAndKeepsF) {
+    run(R"(
+        org  $8000
+        lds  #$7000
+        lda  #$33
+        tfr  a,dp
+        lda  #$11
+        ldb  #$22
+        ldx  #$4455
+        ldy  #$6677
+        ldu  #$8899         ; N set
+        orcc #$40           ; F set
+        andcc #$EF          ; I clear: CC = $48
+loop    bra  loop
+)");
+    EXPECT_EQ(load8(0x9003), 1) << "one interrupt taken";
+    EXPECT_EQ(load16(0x9000), 0x6FF4) << "12 bytes stacked";
+    const unsigned loop = symbol("loop");
+    const unsigned frame[12] = {0xC8, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, loop >> 8, loop & 0xFF};
+    for (int i = 0; i < 12; i++) EXPECT_EQ(load8(0x6FF4 + i), frame[i]) << "stacked byte " << i;
+    EXPECT_EQ(load8(0x9002), 0xD0) << "I masked, E and F kept (N from the STS)";
+}
+
+TEST_F(InterruptTest, CwaiWaitsForTheIrqAndReturnsAfterIt) {
+    run(R"(
+        org  $8000
+        lds  #$7000
+        lda  #1
+        sta  $9004          ; the handler returns
+        clr  $9005
+        cwai #$EF
+        inc  $9005          ; reached only through the handler's RTI
+loop    bra  loop
+)");
+    EXPECT_EQ(load8(0x9003), 1) << "one interrupt taken";
+    EXPECT_EQ(load16(0x9000), 0x6FF4) << "the whole state stacked by the interrupt";
+    const unsigned after = symbol("loop") - 3;  // the INC behind the CWAI
+    EXPECT_EQ(load16(0x6FF4 + 10), after) << "stacked PC";
+    EXPECT_EQ(load8(0x9005), 1) << "execution went on after the CWAI";
+    EXPECT_EQ(PC, symbol("loop"));
+    EXPECT_EQ(wait, 0) << "the frame loop clears the wait";
+}
+
+}  // namespace
+}  // namespace ostra::test
