@@ -127,7 +127,9 @@ void run_frame() {
     present_frame();
     clear_beam(0x80);
     Run6809AndSyncOnVideo(50, &exact_cl);  // bottom border
-    if (mode80_vbl && vbl == mode80_vbl) SetGraphicMode(MODE_SWITCH80);  // 0: none pending
+    // 0: none pending. A host too slow for real time can pass the due tick between two frames,
+    // so a tick at or past it completes the switch-over.
+    if (mode80_vbl && vbl - mode80_vbl >= 0) SetGraphicMode(MODE_SWITCH80);
     timer_interrupt(&exact_cl);
 
     while (cl < FRAME_CYCLES) instruction_step();

@@ -160,6 +160,17 @@ TEST_F(VideoTest, FrameLoopSwitchesOverWhenDue) {
     run_frame();
     EXPECT_EQ(rgb(0), "0,0,0");
     EXPECT_EQ(mode80_vbl, 0);
+
+    // A slow host whose frame spans several ticks passes the due tick: the switch-over
+    // still happens at the next frame.
+    SetGraphicMode(0x00);
+    EXPECT_EQ(rgb(0), "63,63,63");
+    vbl = 200;
+    SetGraphicMode(MODE_80COL);
+    vbl = 353;
+    run_frame();
+    EXPECT_EQ(rgb(0), "0,0,0");
+    EXPECT_EQ(mode80_vbl, 0);
 }
 
 TEST_F(VideoTest, SetupPatchesTheDisplayCodeOfRomBank3) {
