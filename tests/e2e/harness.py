@@ -233,3 +233,74 @@ class Ostra:
         self.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
         return False
+
+
+# Text as the program's dialogs draw it, in Allegro's own 8 x 8 font (rendered by text_pixels).
+
+_masks = {}
+
+
+def text_mask(text):
+    """The pixels of text in the program's font: rows of booleans, 8 pixels per character."""
+    if text not in _masks:
+        out = subprocess.run([os.environ["TEXT_PIXELS"], text], capture_output=True, text=True,
+                             check=True, timeout=20).stdout
+        _masks[text] = [[c == "#" for c in row] for row in out.splitlines()]
+    return _masks[text]
+
+
+def _shows_mask(image, mask, x, y, colour):
+    for dy, row in enumerate(mask):
+        for dx, on in enumerate(row):
+            if (image.pixel(x + dx, y + dy) == colour) != on:
+                return False
+    return True
+
+
+def find_text(image, text, colour, region=None):
+    """Top-left corner (x, y) of text drawn in colour within region (x, y, w, h; the whole
+    image by default): its glyphs' pixels in that colour and none of the others. None if absent."""
+    mask = text_mask(text)
+    x0, y0, w, h = region or (0, 0, image.width, image.height)
+    height, width = len(mask), len(mask[0])
+    first = next((dy, dx) for dy, row in enumerate(mask) for dx, on in enumerate(row) if on)
+    colour = tuple(colour)
+    for y in range(y0, min(y0 + h, image.height) - height + 1):
+        for x in range(x0, min(x0 + w, image.width) - width + 1):
+            if image.pixel(x + first[1], y + first[0]) == colour and \
+                    _shows_mask(image, mask, x, y, colour):
+                return x, y
+    return None
+
+
+def read_text(image, x, y, count, alphabet, colour):
+    """The count characters drawn in colour from (x, y), each one of alphabet; '?' for a cell
+    that shows none of them."""
+    glyphs = {c: text_mask(c) for c in alphabet}
+    return "".join(next((c for c, m in glyphs.items() if _shows_mask(image, m, x + 8 * i, y, colour)),
+                        "?") for i in range(count))
+
+
+# The 16-colour bitmap mode (0x7B) of the test monitors: each screen position is 16 window pixels
+# wide and 2 high; its colour byte shows as two colours, high nibble at pixels 8-11, low at 12-15.
+
+TO8_GAMMA = [0, 25, 32, 37, 41, 44, 46, 49, 51, 53, 55, 57, 59, 61, 62, 63]
+
+
+def to8_rgb(first, second):
+    """Window colour of a TO8 colour given as its two palette bytes (green and red, then blue),
+    as Allegro's X11 driver shows a 6-bit PC palette."""
+    def eight(c6):
+        return (c6 << 2) | (c6 >> 4)
+    return (eight(TO8_GAMMA[first & 0xF]), eight(TO8_GAMMA[first >> 4]),
+            eight(TO8_GAMMA[second & 0xF]))
+
+
+def bitmap16_byte(image, position, colours):
+    """The colour byte of a screen position, read back through colours (window colour of each
+    TO8 colour 0-15); None if a nibble shows a colour not in the list."""
+    x, y = 16 * (position % 40), 2 * (position // 40)
+    high, low = image.pixel(x + 9, y), image.pixel(x + 13, y)
+    if high not in colours or low not in colours:
+        return None
+    return (colours.index(high) << 4) | colours.index(low)

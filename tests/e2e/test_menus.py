@@ -1,0 +1,200 @@
+"""The menus in the real window: opened with Escape and F9, worked with their shortcut keys,
+media chosen by typing names into the file selectors. A test monitor
+(tests/roms/menus_monitor.asm) shows on screen what reaches the emulated machine: the sector
+it reads from drive 0, the cassette bytes it reads, the cartridge bytes it sees, the frames it
+counts per timer tick and the resets it goes through. The texts of the menus are looked for on
+the screenshots as Allegro's font draws them; the pictures of the main and options menus are
+kept among the test artefacts."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+BLUE = (0, 0, 255)     # display palette entry 19: menu texts
+CYAN = (0, 255, 255)   # entry 20: menu background
+DIALOG = (20, 10, 284, 184)
+
+# The monitor's palette: colour i is red i, green 15 - i, blue 5i mod 16.
+COLOURS = [harness.to8_rgb(((15 - i) << 4) | i, (5 * i) % 16) for i in range(16)]
+
+SECTOR, TAPE, CART = 0, 280, 320                            # screen positions of the data rows
+PER_TICK, FRAMES, RESETS, WARM, TAPE_READS = 360, 361, 362, 363, 364
+
+
+def sector_data():
+    return bytes((i * 7 + 3 + (i >> 4)) & 0xFF for i in range(256))
+
+
+def crc16(data):
+    """CRC-16 of a SAP record: reversed polynomial 0x8408, from 0xFFFF."""
+    r = 0xFFFF
+    for b in data:
+        r ^= b
+        for _ in range(8):
+            r = (r >> 1) ^ 0x8408 if r & 1 else r >> 1
+    return r
+
+
+def sap_image(track0_sector1):
+    """One track of 16 records; sector 1 holds the given bytes, the others zeros."""
+    image = bytearray(b"\x01test image".ljust(66, b" "))
+    for sector in range(1, 17):
+        plain = track0_sector1 if sector == 1 else bytes(256)
+        head = bytes([0, 0, 0, sector])
+        c = crc16(head + plain)
+        image += head + bytes(b ^ 0xB3 for b in plain) + bytes([c >> 8, c & 0xFF])
+    return bytes(image)
+
+
+TAPE_BYTES = bytes(range(1, 41))
+CART_BYTES = bytes((0x10 + 5 * i) & 0xFF for i in range(40)) + bytes(range(60))  # a short image
+
+
+class MenusTest(unittest.TestCase):
+
+    def start(self, **files):
+        ostra = harness.Ostra({"to8mon1.rom": harness.rom_image("menus_monitor")}, files=files)
+        self.addCleanup(ostra.__exit__, None, None, None)
+        ostra.start()
+        self.wait_bytes(ostra, RESETS, [1], "the monitor running")
+        return ostra
+
+    def screen_bytes(self, shot, first, count):
+        return [harness.bitmap16_byte(shot, p, COLOURS) for p in range(first, first + count)]
+
+    def wait_bytes(self, ostra, first, want, what, timeout=20):
+        last = {}
+
+        def shows():
+            last["bytes"] = self.screen_bytes(ostra.screenshot(), first, len(want))
+            return last["bytes"] == list(want)
+        try:
+            harness.wait_until(shows, timeout, 0.2, what)
+        except AssertionError:
+            self.fail("%s: screen shows %s, expected %s" % (what, last["bytes"], list(want)))
+
+    def wait_status(self, ostra, position, test, what, timeout=20):
+        return harness.wait_until(
+            lambda: test(self.screen_bytes(ostra.screenshot(), position, 1)[0] or 0), timeout, 0.2, what)
+
+    def wait_text(self, ostra, text, region=None, colour=BLUE, timeout=20):
+        def shown():
+            shot = ostra.screenshot()
+            return shot if harness.find_text(shot, text, colour, region) else None
+        return harness.wait_until(shown, timeout, 0.2, '"%s" on screen' % text)
+
+    def wait_menu_closed(self, ostra):
+        harness.wait_until(lambda: CYAN not in ostra.screenshot().region(*DIALOG).colours(),
+                           what="the menu to close")
+
+    def keep(self, shot, name):
+        shot.save_png(os.path.join(harness.artefact_dir(), name))
+
+    def test_main_menu_shows_its_texts_and_quitter_ends_with_status_0(self):
+        ostra = self.start()
+        ostra.key("Escape")
+        shot = self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
+        self.keep(shot, "main_menu.png")
+        for text in ["isquettes...", "7...", "émo 7...", "ptions & RESET...", "UITTER", "RETOUR"]:
+            self.assertIsNotNone(harness.find_text(shot, text, BLUE, DIALOG), text)
+        self.assertEqual(shot.pixel(25, 15), CYAN)
+        try:
+            ostra.keydown("q")
+        except AssertionError:
+            pass  # the window can be gone before xdotool's last request; the status tells
+        self.assertEqual(ostra.wait_exit(), 0)
+
+    def test_disk_image_chosen_for_drive_0_is_read_by_the_rom(self):
+        data = sector_data()
+        ostra = self.start(**{"disks/test.sap": sap_image(data)})
+        ostra.key("Escape")
+        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
+        ostra.key("d")
+        self.wait_text(ostra, "Gestion des disquettes", DIALOG)
+        ostra.key("0")
+        self.keep(self.wait_text(ostra, "Choisissez votre DISK 0"), "disk_selector.png")
+        ostra.type("test.sap")
+        ostra.key("Return")
+        self.wait_bytes(ostra, SECTOR, data, "track 0 sector 1 in video memory")
+
+    def test_cassette_is_read_and_rewound(self):
+        ostra = self.start(**{"k7/test.k7": TAPE_BYTES})
+        ostra.key("Escape")
+        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
+        ostra.key("k")
+        self.wait_text(ostra, "Gestion des cassettes", DIALOG)
+        ostra.key("l")
+        self.wait_text(ostra, "Choisissez votre K7")
+        ostra.type("test.k7")
+        ostra.key("Return")
+        self.wait_bytes(ostra, TAPE, TAPE_BYTES, "the cassette's bytes")
+        self.wait_bytes(ostra, TAPE_READS, [40], "one pass of the tape")
+        ostra.key("Escape")
+        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
+        ostra.key("k")
+        self.wait_text(ostra, "Gestion des cassettes", DIALOG)
+        ostra.key("r")
+        self.wait_bytes(ostra, TAPE_READS, [80], "a second pass after rewinding")
+
+    def test_memo7_cartridge_is_seen_in_the_cartridge_space(self):
+        ostra = self.start(**{"memo7/test.m7": CART_BYTES})
+        self.wait_bytes(ostra, CART, [0xFF] * 40, "the empty cartridge bank")
+        ostra.key("Escape")
+        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
+        ostra.key("m")
+        self.wait_text(ostra, "Choisissez votre MEMO7")
+        ostra.type("test.m7")
+        ostra.key("Return")
+        self.wait_bytes(ostra, CART, CART_BYTES[:40], "the cartridge's first bytes")
+
+    def radio_selected(self, shot, x, y):
+        return shot.pixel(x + 4, y + 8) == BLUE  # the dot inside the circle
+
+    def test_options_menu_switches_speed_and_keeps_sound_off_without_a_device(self):
+        ostra = self.start()
+        self.wait_status(ostra, PER_TICK, lambda n: 1 <= n <= 2, "paced frames: one per tick")
+        ostra.key("F9")
+        shot = self.wait_text(ostra, "Ostra alpha 0.10", DIALOG)
+        self.keep(shot, "options_menu.png")
+        for text in ["Menu des comm/options avancées", "éinitialiser le TO8", "RESET ", "itesse ",
+                     "a ", "onf...", "on", "as de son", "RETOUR"]:
+            self.assertIsNotNone(harness.find_text(shot, text, BLUE, DIALOG), text)
+        self.assertEqual([self.radio_selected(shot, x, y) for x, y in
+                          [(30, 88), (166, 88), (30, 112), (166, 112)]],
+                         [True, False, False, True], "Vitesse exacte, pas de son")
+        ostra.key("d", "s")
+        shot = ostra.screenshot()
+        self.assertTrue(self.radio_selected(shot, 166, 88) and self.radio_selected(shot, 30, 112))
+        ostra.key("Escape")  # the radio buttons are read back whatever closes the menu
+        self.wait_menu_closed(ostra)
+        self.wait_status(ostra, PER_TICK, lambda n: n >= 4, "unpaced frames: several per tick")
+
+        ostra.key("F9")
+        shot = self.wait_text(ostra, "Ostra alpha 0.10", DIALOG)
+        self.assertEqual([self.radio_selected(shot, x, y) for x, y in
+                          [(30, 88), (166, 88), (30, 112), (166, 112)]],
+                         [False, True, False, True], "a donf, and sound stayed off")
+        ostra.key("e")
+        ostra.key("Escape")
+        self.wait_menu_closed(ostra)
+        self.wait_status(ostra, PER_TICK, lambda n: 1 <= n <= 2, "paced again")
+
+    def test_soft_and_hard_resets(self):
+        ostra = self.start()
+        self.wait_bytes(ostra, RESETS, [1, 0x00], "power-on: a cold start")
+        ostra.key("F9")
+        self.wait_text(ostra, "Ostra alpha 0.10", DIALOG)
+        ostra.key("r")
+        self.wait_bytes(ostra, RESETS, [2, 0x5A], "soft reset: memory kept")
+        ostra.key("Escape")
+        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
+        ostra.key("o")
+        self.wait_text(ostra, "Ostra alpha 0.10", DIALOG)
+        ostra.key("h")
+        self.wait_bytes(ostra, RESETS, [3, 0x00], "hard reset: $60FF cleared by the cold reset")
+
+
+if __name__ == "__main__":
+    unittest.main()
