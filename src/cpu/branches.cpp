@@ -87,7 +87,7 @@ void LBLE() { long_branch(!cond_gt()); }
 
 void BSR() { m = fetch8(); jump_to_subroutine((PC + static_cast<int8_t>(m)) & 0xFFFF); cl += 7; }
 void LBSR() { const unsigned o = fetch16(); jump_to_subroutine((PC + o) & 0xFFFF); cl += 9; }
-void JMPd() { PC = ea_d(); cl += 3; }
+void JMPd() { PC = ea_d(); m = M & 0xFF; cl += 3; }  // the address byte stays in m
 void JMPe() { PC = ea_e(); cl += 4; }
 void JMPx() { PC = ea_x(); cl += 3; }
 void JSRd() { jump_to_subroutine(ea_d()); cl += 7; }

@@ -58,6 +58,8 @@ TEST_F(MachineTest, ArithmeticShiftCases) {
         {"ASR extended", "asr $9000", "[$9000]=$FF", "[$9000]=$FF CC=$09", 7},
         {"ROL indexed", "rol ,x", "X=$9000 [$9000]=$40 CC=$01", "[$9000]=$81 CC=$0A", 6},
         {"LSR on ROM sets flags only", "lsr $1000", "", "[$1000]=$FF CC=$01", 7},
+        // The write of a read-modify-write reaches the I/O register, whose copy then reads back.
+        {"LSR of an I/O register", "lsr $E7E6", "[$E7E6]=$C0", "[$E7E6]=$60 CC=$00", 7},
     });
 }
 
