@@ -69,7 +69,12 @@ void InstallPointer(int perif) {
             install_callback(LightpenCallback);
             perif_installed = 2;
             break;
-        case 3: install_callback(perif_installed == 1 ? MouseCallback : LightpenCallback); break;
+        case 3:
+            // Back from a menu: what the mouse did there was the menu's (a reset from the
+            // menu installs the mouse while it is still open).
+            clear_pointer_events();
+            install_callback(perif_installed == 1 ? MouseCallback : LightpenCallback);
+            break;
     }
 }
 

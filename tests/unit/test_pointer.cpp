@@ -143,6 +143,12 @@ TEST_F(PointerTest, InstallAndQueue) {
     ShutDownPointer();
     pollPointerEvent();
     EXPECT_EQ(mirrored(IO_PA2), 0xFDu);
+    // Events of a menu's time (a reset there installs the mouse) are not replayed after it.
+    InstallPointer(1);
+    record_pointer_event({LEFT_DOWN, 1, 9, 9});
+    InstallPointer(3);
+    pollPointerEvent();
+    EXPECT_EQ(mirrored(IO_PA2), 0xFFu);
     // Any other choice only resets the inputs.
     kb_state = 0;
     InstallPointer(7);
