@@ -20,7 +20,7 @@ struct Register {
 };
 
 const Register REGISTERS[] = {
-    {"A", &A}, {"B", &B}, {"X", &X}, {"Y", &Y}, {"U", &U}, {"S", &S}, {"PC", &PC}, {"DP", &DP}, {"M", &M},
+    {"A", &A}, {"B", &B}, {"X", &X}, {"Y", &Y}, {"U", &U}, {"S", &S}, {"PC", &PC}, {"DP", &DP}, {"M", &M}, {"m", &m},
 };
 
 unsigned number(const std::string &text) {

@@ -3,7 +3,8 @@
 //
 //   "A=$7F CC=$01 [$9000]=$12,$34"
 //
-// Names: A B X Y U S PC DP CC (CC read through getcc), M (the last effective address), WAIT;
+// Names: A B X Y U S PC DP CC (CC read through getcc), M (the last effective address), m (the
+// last byte fetched by a handler), WAIT;
 // [ADDR]=BYTE,... lists memory from ADDR. Given memory is stored straight into the cells the
 // page table shows (so ROM and the monitor's vectors can be set too); expected memory is read
 // through the page table. In the given state STEPS=N runs N instruction steps; otherwise the

@@ -22,7 +22,7 @@ TEST_F(MachineTest, IndexedAddressingCases) {
         {"D,Y", "lda d,y", "A=$00 B=$10 Y=$9000", "M=$9010", 8},
         {"8-bit offset", "lda -128,u", "U=$9080", "M=$9000", 5},
         {"16-bit offset wraps", "lda $1000,x", "X=$F800", "M=$0800", 8},
-        {"n,PCR 8-bit", "fcb $A6,$8C,$FE", "", "M=$8001 PC=$8003", 5},
+        {"n,PCR 8-bit", "fcb $A6,$8C,$FE", "", "M=$8001 PC=$8003 m=$FE", 5},
         {"n,PCR 8-bit ignores the register bits", "fcb $A6,$EC,$02", "", "M=$8005 PC=$8003", 5},
         {"n,PCR 16-bit", "fcb $A6,$8D,$10,$00", "", "M=$9004 PC=$8004", 9},
         {"[,X++]", "lda [,x++]", "X=$9000 [$9000]=$12,$34", "M=$1234 X=$9002", 10},
