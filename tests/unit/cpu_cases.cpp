@@ -40,9 +40,9 @@ struct Item {
     std::vector<unsigned> values;
 };
 
-std::vector<Item> parse(const char *spec) {
+std::vector<Item> parse(const char *state) {
     std::vector<Item> items;
-    std::istringstream in(spec);
+    std::istringstream in(state);
     std::string token;
     while (in >> token) {
         const size_t eq = token.find('=');
