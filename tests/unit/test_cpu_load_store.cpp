@@ -19,6 +19,10 @@ TEST_F(MachineTest, LoadStoreTransferCases) {
         {"LDS extended", "lds $9000", "[$9000]=$12,$34", "S=$1234", 7},
         {"LDU indexed", "ldu ,x", "X=$9000 [$9000]=$00,$00 CC=$01", "U=$0000 CC=$05", 5},
         {"LDD indexed ,X", "ldd ,x", "X=$9000 [$9000]=$AB,$CD", "A=$AB B=$CD CC=$08", 5},
+        // 16-bit accesses across a page end and across 0xFFFF.
+        {"LDD across two banks", "ldd $9FFF", "[$9FFF]=$12,$34", "A=$12 B=$34", 6},
+        {"STD across two banks", "std $9FFF", "A=$56 B=$78", "[$9FFF]=$56,$78", 6},
+        {"LDX at $FFFF wraps to $0000", "ldx $FFFF", "[$FFFF]=$12 [$0000]=$34", "X=$1234", 6},
         // Stores set the flags of the stored register as a load would.
         {"STA writes and sets N", "sta $9000", "A=$80 CC=$04", "[$9000]=$80 CC=$08", 5},
         {"STB direct", "stb <$20", "DP=$90 B=$00", "[$9020]=$00 CC=$04", 4},
