@@ -117,7 +117,8 @@ bool is_directive(const std::string &word) {
 
 // A line: [label[:]] [mnemonic [operand]] [; comment]. A label starts in column 1, or
 // anywhere when it ends with a colon. A word in column 1 that names an instruction or a
-// directive is read as that, so that sources written without indentation still assemble.
+// directive is read as that, so that sources written without indentation still assemble,
+// unless an instruction or a directive follows it: then it is a label ("fill  LDA #1").
 Line split_line(const std::string &text) {
     Line l;
     size_t p = 0;
@@ -131,7 +132,15 @@ Line split_line(const std::string &text) {
     if (!std::isspace(static_cast<unsigned char>(text[0]))) {
         l.label = word();
         const std::string u = upper(l.label);
-        if (is_instruction(u) || is_directive(u)) {
+        auto next_is_mnemonic = [&] {
+            size_t q = p;
+            while (q < text.size() && std::isspace(static_cast<unsigned char>(text[q]))) q++;
+            size_t e = q;
+            while (e < text.size() && !std::isspace(static_cast<unsigned char>(text[e])) && text[e] != ';') e++;
+            const std::string next = upper(text.substr(q, e - q));
+            return is_instruction(next) || is_directive(next);
+        };
+        if ((is_instruction(u) || is_directive(u)) && !next_is_mnemonic()) {
             l.mnemonic = u;
             l.label.clear();
             l.operand = text.substr(p);

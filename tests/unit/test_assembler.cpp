@@ -62,6 +62,8 @@ TEST(Assembler, LinesAssembleToTheirBytes) {
         {"N EQU 3\nV SET 1\nV SET V+1\nW = 9\nZ=10\n FCB N,V,W,Z", {0x03, 0x02, 0x09, 0x0A}},
         {" FCB 1\n END\n FCB 2", {0x01}},
         {"* comment\n; comment\n   * comment\nlabel: ; only a label\n   next: NOP", {0x12}},
+        // a column-1 word named like a mnemonic is a label when an instruction follows it
+        {"fill LDA #1\nend BRA fill\nclr EQU 2\n FCB clr", {0x86, 0x01, 0x20, 0xFC, 0x02}},
         // expressions: numbers, precedence, the current address
         {" FCB $10,0x10,%1010,10,'0", {0x10, 0x10, 0x0A, 0x0A, 0x30}},
         {" FCB 2+3*4,(2+3)*4,7/2,7%4,-1&$F0,1|6,5^1,1<<3,$80>>4,~0&$FF",
