@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
@@ -69,7 +70,7 @@ void print_banner() {
 
 bool load_rom_images() {
     for (const RomImage &rom : rom_images) {
-        FILE *f = std::fopen(rom.name, "rb");
+        FILE *f = open_for_reading(rom.name);
         if (!f) {
             std::fprintf(stderr, "Manque le fichier :%s", rom.name);
             return false;

@@ -1,7 +1,7 @@
 // The cassette reader: a K7 image is the byte stream the monitor would have read from tape.
 #include "hw/cassette.h"
 
-#include <sys/stat.h>
+#include "core/host_file.h"
 
 namespace ostra {
 
@@ -9,15 +9,8 @@ FILE *K7in;
 
 bool k7_insert(const char *path) {
     k7_eject();
-    if (!path) return false;
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = open_for_reading(path);  // a folder holds no tape
     if (!f) return false;
-    // A folder opens on this host but holds no tape.
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return false;
-    }
     K7in = f;
     return true;
 }

@@ -65,6 +65,16 @@ TEST_F(RomLoading, MissingImageIsNamedOnTheErrorStream) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Manque le fichier :bios/basic1.rom");
 }
 
+// A folder opens for reading on this host but holds no image: it is answered as missing, not
+// loaded as a bank of 0xFF.
+TEST_F(RomLoading, FolderInPlaceOfAnImageIsNamedAsMissing) {
+    std::filesystem::remove("bios/to8mon2.rom");
+    std::filesystem::create_directory("bios/to8mon2.rom");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(load_rom_images());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Manque le fichier :bios/to8mon2.rom");
+}
+
 TEST_F(RomLoading, HookSitesArePatched) {
     ASSERT_TRUE(load_rom_images());
     patch_rom_hooks();
