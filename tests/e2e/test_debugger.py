@@ -1,0 +1,165 @@
+"""The debugger in the real window, on a running test monitor (tests/roms/menus_monitor.asm):
+F10 opens it with the listing from PC and the register, processor and I/O views; F7 steps;
+Escape resumes emulation; an address typed into the field and B run to it and the debugger
+opens there again; a field that is no address answers with an alert. The texts are read off
+the screenshots as Allegro's font draws them; the first picture is kept among the artefacts."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+BLACK = (0, 0, 0)  # the debugger's text colour
+TITLE = (0, 18, 240, 16)
+LISTING = (2, 32, 480, 160)
+LOG = (2, 202, 480, 198)
+REGISTERS = (490, 32, 144, 220)
+FIELD = (600, 263)  # right of the longest text, so that the pointer hides none of it
+FIELD_BOX = (490, 258, 144, 12)
+FIELD_START = (490, 258, 24, 12)
+PERIPH = (490, 276, 144, 118)
+HEX_UPPER, HEX_LOWER = "0123456789ABCDEF", "0123456789abcdef"
+
+COLOURS = [harness.to8_rgb(((15 - i) << 4) | i, (5 * i) % 16) for i in range(16)]
+FRAMES = 361  # screen position of the monitor's frame counter
+
+
+def main_loop_address(monitor):
+    """Address of the monitor's JSR to its once-a-frame routine at $F000, the top of its loop."""
+    return 0xE000 + monitor.index(bytes([0xBD, 0xF0, 0x00]))
+
+
+class DebuggerTest(unittest.TestCase):
+
+    def setUp(self):
+        self.monitor = harness.rom_image("menus_monitor")
+        self.ostra = harness.Ostra({"to8mon1.rom": self.monitor})
+        self.addCleanup(self.ostra.__exit__, None, None, None)
+        self.ostra.start()
+
+    def frame_counter(self):
+        return harness.bitmap16_byte(self.ostra.screenshot(), FRAMES, COLOURS)
+
+    def wait_debugger(self, what):
+        return harness.wait_until(
+            lambda: (lambda s: s if harness.find_text(s, "Kalvo integrated debugger", BLACK, TITLE)
+                     else None)(self.ostra.screenshot()), what=what)
+
+    def shown_pc(self, shot):
+        at = harness.find_text(shot, "PC=", BLACK, REGISTERS)
+        self.assertIsNotNone(at, "PC= in the register box")
+        digits = harness.read_text(shot, at[0] + 24, at[1], 4, HEX_LOWER, BLACK)
+        self.assertNotIn("?", digits, "PC=" + digits)
+        return int(digits, 16)
+
+    def listing_addresses(self, shot):
+        at = harness.find_text(shot, "%04X " % self.shown_pc(shot), BLACK, LISTING)
+        self.assertIsNotNone(at, "a listing line for PC")
+        # The box of 160 pixels shows 19 of the 20 lines; the last one is under its scroll bar.
+        return at, [harness.read_text(shot, at[0], at[1] + 8 * i, 4, HEX_UPPER, BLACK)
+                    for i in range(19)]
+
+    def wait_pc(self, pc, what):
+        def there():
+            shot = self.ostra.screenshot()
+            found = harness.find_text(shot, "PC=%04x" % pc, BLACK, REGISTERS)
+            return shot if found else None
+        return harness.wait_until(there, what=what)
+
+    def click(self, x, y):
+        self.ostra.mousemove(x, y)
+        self.ostra.click()
+
+    def focus_field(self):
+        """Clicks into the address field until it shows its text cursor (a click that comes
+        before the dialog has seen the pointer arrive is lost)."""
+        def focused():
+            self.click(*FIELD)
+            return BLACK in self.ostra.screenshot().region(*FIELD_START).colours()
+        harness.wait_until(focused, what="the address field to take the focus")
+
+    def field_shows(self, text):
+        return harness.find_text(self.ostra.screenshot(), text, BLACK, FIELD_BOX)
+
+    def type_address(self, text):
+        """Types into the address field, then hands the focus to the listing so that the
+        shortcut keys reach the dialog. The dialog takes one key per round of its loop and
+        the pointer before the keys: the text must show before the pointer moves on."""
+        self.focus_field()
+        self.ostra.type(text)
+        harness.wait_until(lambda: self.field_shows(text), what='"%s" in the field' % text)
+        self.click(200, 100)
+
+    def resume_and_see_frames(self):
+        self.ostra.key("Escape")
+        harness.wait_until(lambda: not harness.find_text(self.ostra.screenshot(),
+                                                         "Kalvo integrated debugger", BLACK, TITLE),
+                           what="the debugger to close")
+        first = harness.wait_until(self.frame_counter, what="the monitor's frame counter")
+        harness.wait_until(lambda: self.frame_counter() not in (None, first),
+                           what="frames running again")
+
+    def test_views_step_resume_and_run_to_an_address(self):
+        ostra = self.ostra
+        harness.wait_until(self.frame_counter, what="the monitor running")
+        ostra.key("F10")
+        shot = self.wait_debugger("F10 to open the debugger")
+        shot.save_png(os.path.join(harness.artefact_dir(), "debugger.png"))
+
+        pc = self.shown_pc(shot)
+        at, addresses = self.listing_addresses(shot)
+        self.assertLess(at[1] - LISTING[1], 8, "the listing starts at PC on its first line")
+        self.assertNotIn("?", "".join(addresses))
+        values = [int(a, 16) for a in addresses]
+        self.assertEqual(values[0], pc)
+        self.assertEqual(values, sorted(set(values)), "one instruction after another")
+        for text in ["PC=%04X DP=" % pc, "cycles="]:
+            self.assertIsNotNone(harness.find_text(shot, text, BLACK, LOG), text)
+        for text in ["GATE MODE PAGE", "E7DC=7B", "GATE VIDEO", "6846"]:
+            self.assertIsNotNone(harness.find_text(shot, text, BLACK, PERIPH), text)
+
+        ostra.key("F7")
+        stepped = harness.wait_until(
+            lambda: (lambda s: s if self.shown_pc(s) != pc else None)(ostra.screenshot()),
+            what="F7 to move PC")
+        self.assertEqual(self.listing_addresses(stepped)[1][0], "%04X" % self.shown_pc(stepped))
+
+        self.resume_and_see_frames()
+
+        ostra.key("F10")
+        self.wait_debugger("F10 to open the debugger again")
+        self.type_address("zz")
+        ostra.key("b")
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(),
+                                                     "Not a hexadecimal address:", BLACK),
+                           what="the alert on a field that is no address")
+        ostra.key("Return")
+        harness.wait_until(lambda: not harness.find_text(ostra.screenshot(),
+                                                         "Not a hexadecimal address:", BLACK),
+                           what="the alert to close")
+        before = self.wait_debugger("the debugger after the alert")
+        self.focus_field()
+        ostra.key("BackSpace", "BackSpace")
+        harness.wait_until(lambda: not self.field_shows("z"), what="the field emptied")
+        loop = main_loop_address(self.monitor)
+        self.assertNotEqual(self.shown_pc(before), loop, "the monitor waits in its frame routine")
+        self.type_address("%x" % loop)
+        ostra.key("b")
+        shot = self.wait_pc(loop, "the breakpoint at the top of the monitor's loop")
+        self.assertEqual(self.listing_addresses(shot)[1][0], "%04X" % loop)
+
+        # The breakpoint stays set: resuming reaches it again in the next frame, and the
+        # debugger that opens there has emptied the field typed into before.
+        self.focus_field()
+        ostra.type("1234")
+        harness.wait_until(lambda: self.field_shows("1234"), what="the typed field")
+        ostra.key("Escape")
+        harness.wait_until(lambda: (lambda s: harness.find_text(s, "PC=%04x" % loop, BLACK, REGISTERS)
+                                    and not harness.find_text(s, "1234", BLACK, FIELD_BOX))(
+                                        ostra.screenshot()),
+                           what="the breakpoint reached again, the field emptied")
+
+
+if __name__ == "__main__":
+    unittest.main()
