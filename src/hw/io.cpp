@@ -111,7 +111,10 @@ void write_PRC(unsigned OP) {
     if (OP & 0x04) {
         map_cartridge_space(GE7E6, true);
     } else {
-        map_pages(0, 4, EXT);  // the cartridge, whatever 0xE7E6 says; page flags kept
+        // The cartridge, whatever 0xE7E6 says. It is never video memory: a page still flagged
+        // from RAM shown there before would send processor writes into the cartridge image.
+        map_pages(0, 4, EXT);
+        for (int p = 0; p < 4; p++) IS_VRAM[p] = 0;
     }
     unsigned v = OP;
     if (OP & 0x20) {

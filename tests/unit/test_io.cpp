@@ -386,7 +386,7 @@ TEST_F(IoTest, RegisterActions) {
              EXPECT_EQ(MAPPER[15], MON[1] + 0x1000);
              EXPECT_EQ(MAPPER[0], EXT);  // bit 2 clear: the cartridge
          }},
-        {"port C ROM off keeps the cartridge-space page flags",
+        {"port C ROM off shows the cartridge, which processor writes leave unchanged",
          [] {
              GE7E6 = 0x20;
              IS_VRAM[0] = -1;
@@ -394,7 +394,9 @@ TEST_F(IoTest, RegisterActions) {
          {{0xE7C3, 0x00}},
          [] {
              EXPECT_EQ(MAPPER[0], EXT);
-             EXPECT_EQ(IS_VRAM[0], -1);
+             EXPECT_EQ(IS_VRAM[0], 0);
+             store8(0x0010, 0x12);
+             EXPECT_EQ(EXT[0x10], 0xFFu);
          }},
         {"port C ROM on shows the ROM bank selected while the cartridge was shown",
          [] {},
