@@ -7,6 +7,7 @@ of the root window as pixels, and stops the program again. Nothing is left runni
 import os
 import shutil
 import signal
+import sys
 import subprocess
 import tempfile
 import time
@@ -152,14 +153,27 @@ class Ostra:
             os.makedirs(os.path.dirname(self.path(name)) or self.folder, exist_ok=True)
             with open(self.path(name), "wb") as f:
                 f.write(data)
-        self.stdout = open(self.path("stdout.txt"), "wb")
-        self.stderr = open(self.path("stderr.txt"), "wb")
-        self.process = subprocess.Popen([OSTRA_BIN], cwd=self.folder, stdout=self.stdout,
-                                        stderr=self.stderr, stdin=subprocess.DEVNULL,
-                                        start_new_session=True,
-                                        env=dict(os.environ, **(env or {})))
-        if wait_for_window:
-            self.window = self.find_window()
+        for attempt in range(2):
+            self.stdout = open(self.path("stdout.txt"), "wb")
+            self.stderr = open(self.path("stderr.txt"), "wb")
+            self.process = subprocess.Popen([OSTRA_BIN], cwd=self.folder, stdout=self.stdout,
+                                            stderr=self.stderr, stdin=subprocess.DEVNULL,
+                                            start_new_session=True,
+                                            env=dict(os.environ, **(env or {})))
+            if not wait_for_window:
+                return self
+            try:
+                self.window = self.find_window()
+                return self
+            except AssertionError:
+                # On a loaded machine the X server has been seen to refuse a connection once;
+                # a second start tells that apart from a program that cannot open its window.
+                if attempt or "Impossible d'ouvrir la fenêtre" not in self.output("stderr"):
+                    raise
+                sys.stderr.write("ostra could not reach the X server; starting it again\n")
+                self.stdout.close()
+                self.stderr.close()
+                time.sleep(1)
         return self
 
     def find_window(self, timeout=30):
