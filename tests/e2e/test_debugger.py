@@ -148,6 +148,19 @@ class DebuggerTest(unittest.TestCase):
         shot = self.wait_pc(loop, "the breakpoint at the top of the monitor's loop")
         self.assertEqual(self.listing_addresses(shot)[1][0], "%04X" % loop)
 
+        # P tells where the page table maps the field's address.
+        self.type_address("6100")
+        ostra.key("p")
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(),
+                                                     "6100: RAM bank 1, cell 0100", BLACK),
+                           what="the page table's answer for 6100")
+        ostra.key("Return")
+        harness.wait_until(lambda: not harness.find_text(ostra.screenshot(), "RAM bank 1", BLACK),
+                           what="the alert to close")
+        self.focus_field()
+        ostra.key(*["BackSpace"] * 4)
+        harness.wait_until(lambda: not self.field_shows("6"), what="the field emptied")
+
         # The breakpoint stays set: resuming reaches it again in the next frame, and the
         # debugger that opens there has emptied the field typed into before.
         self.focus_field()
