@@ -107,6 +107,16 @@ void timer_interrupt(uint32_t *exact_cl) {
 
 }  // namespace
 
+// What is typed and clicked in the debugger is the debugger's, not the TO8's: the Escape
+// that closes it would otherwise reach the machine and open the main menu.
+void breakpoint_reached() {
+    ShutDownKeyboard();
+    ShutDownPointer();
+    open_debugger();
+    InstallPointer(3);
+    InstallKeyboard();
+}
+
 void vblupdate() { vbl++; }
 
 void run_frame() {

@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/machine.h"
+#include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "machine.h"
+#include "ui/debugger.h"
 
 namespace ostra::test {
 namespace {
@@ -290,6 +293,32 @@ TEST_F(KeyboardTest, InitAndInstall) {
     record_key_event(KEY_ESC);
     pollKeyEvent();
     EXPECT_EQ(command, 1);
+}
+
+// A breakpoint opens the debugger inside a frame. What is typed there (an address, Escape
+// to close it) is the debugger's: none of it reaches the TO8 afterwards, and the Escape that
+// closed it does not open the main menu.
+TEST_F(KeyboardTest, KeysTypedAtABreakpointStayTheDebuggers) {
+    InstallKeyboard();
+    RAM[1][0x6100 - 0x6000] = 0x20;  // BRA *
+    RAM[1][0x6101 - 0x6000] = 0xFE;
+    PC = 0x6100;
+    setcc(0x10);
+    bkpt_pc = 0x6100;
+    open_debugger = [] {
+        bkpt_pc = -1;
+        // Allegro's keyboard handling, as the user types into the debugger's dialog.
+        for (int raw : {int(KEY_1), KEY_1 | REL, int(KEY_B), KEY_B | REL, int(KEY_ESC)}) {
+            if (keyboard_lowlevel_callback) keyboard_lowlevel_callback(raw);
+        }
+    };
+    run_frame();
+    open_debugger = debugger;
+    bkpt_pc = -1;
+    const State before = observe();
+    for (int frame = 0; frame < 6; frame++) pollKeyEvent();
+    EXPECT_EQ(observe(), before);
+    GenericAllegro_RemoveKeyboard();
 }
 
 }  // namespace
