@@ -90,6 +90,14 @@ class DebuggerTest(unittest.TestCase):
         harness.wait_until(lambda: self.field_shows(text), what='"%s" in the field' % text)
         self.click(200, 100)
 
+    def answer_alert(self, text):
+        """Waits for an alert that says text, and closes it with Return."""
+        harness.wait_until(lambda: harness.find_text(self.ostra.screenshot(), text, BLACK),
+                           what='the alert "%s"' % text)
+        self.ostra.key("Return")
+        harness.wait_until(lambda: not harness.find_text(self.ostra.screenshot(), text, BLACK),
+                           what="the alert to close")
+
     def resume_and_see_frames(self):
         self.ostra.key("Escape")
         harness.wait_until(lambda: not harness.find_text(self.ostra.screenshot(),
@@ -130,13 +138,7 @@ class DebuggerTest(unittest.TestCase):
         self.wait_debugger("F10 to open the debugger again")
         self.type_address("zz")
         ostra.key("b")
-        harness.wait_until(lambda: harness.find_text(ostra.screenshot(),
-                                                     "Not a hexadecimal address:", BLACK),
-                           what="the alert on a field that is no address")
-        ostra.key("Return")
-        harness.wait_until(lambda: not harness.find_text(ostra.screenshot(),
-                                                         "Not a hexadecimal address:", BLACK),
-                           what="the alert to close")
+        self.answer_alert("Not a hexadecimal address:")
         before = self.wait_debugger("the debugger after the alert")
         self.focus_field()
         ostra.key("BackSpace", "BackSpace")
@@ -151,12 +153,7 @@ class DebuggerTest(unittest.TestCase):
         # P tells where the page table maps the field's address.
         self.type_address("6100")
         ostra.key("p")
-        harness.wait_until(lambda: harness.find_text(ostra.screenshot(),
-                                                     "6100: RAM bank 1, cell 0100", BLACK),
-                           what="the page table's answer for 6100")
-        ostra.key("Return")
-        harness.wait_until(lambda: not harness.find_text(ostra.screenshot(), "RAM bank 1", BLACK),
-                           what="the alert to close")
+        self.answer_alert("6100: RAM bank 1, cell 0100")
         self.focus_field()
         ostra.key(*["BackSpace"] * 4)
         harness.wait_until(lambda: not self.field_shows("6"), what="the field emptied")

@@ -15,6 +15,7 @@ import harness  # noqa: E402
 BLUE = (0, 0, 255)     # display palette entry 19: menu texts
 CYAN = (0, 255, 255)   # entry 20: menu background
 DIALOG = (20, 10, 284, 184)
+MAIN_TITLE, OPTIONS_TITLE = "OSTRA ALPHA 0.7", "Ostra alpha 0.10"
 
 # The monitor's palette: colour i is red i, green 15 - i, blue 5i mod 16.
 COLOURS = [harness.to8_rgb(((15 - i) << 4) | i, (5 * i) % 16) for i in range(16)]
@@ -85,6 +86,16 @@ class MenusTest(unittest.TestCase):
             return shot if harness.find_text(shot, text, colour, region) else None
         return harness.wait_until(shown, timeout, 0.2, '"%s" on screen' % text)
 
+    def press(self, ostra, key, shows, region=None):
+        """Presses a key and waits for the text of the menu or selector that it opens."""
+        ostra.key(key)
+        return self.wait_text(ostra, shows, region)
+
+    def choose_file(self, ostra, name):
+        """Types a name into the file selector (it starts in the media's folder) and confirms."""
+        ostra.type(name)
+        ostra.key("Return")
+
     def wait_menu_closed(self, ostra):
         harness.wait_until(lambda: CYAN not in ostra.screenshot().region(*DIALOG).colours(),
                            what="the menu to close")
@@ -94,8 +105,7 @@ class MenusTest(unittest.TestCase):
 
     def test_main_menu_shows_its_texts_and_quitter_ends_with_status_0(self):
         ostra = self.start()
-        ostra.key("Escape")
-        shot = self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
+        shot = self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
         self.keep(shot, "main_menu.png")
         for text in ["isquettes...", "7...", "émo 7...", "ptions & RESET...", "UITTER", "RETOUR"]:
             self.assertIsNotNone(harness.find_text(shot, text, BLUE, DIALOG), text)
@@ -109,44 +119,31 @@ class MenusTest(unittest.TestCase):
     def test_disk_image_chosen_for_drive_0_is_read_by_the_rom(self):
         data = sector_data()
         ostra = self.start(**{"disks/test.sap": sap_image(data)})
-        ostra.key("Escape")
-        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
-        ostra.key("d")
-        self.wait_text(ostra, "Gestion des disquettes", DIALOG)
-        ostra.key("0")
-        self.keep(self.wait_text(ostra, "Choisissez votre DISK 0"), "disk_selector.png")
-        ostra.type("test.sap")
-        ostra.key("Return")
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.press(ostra, "d", "Gestion des disquettes", DIALOG)
+        self.keep(self.press(ostra, "0", "Choisissez votre DISK 0"), "disk_selector.png")
+        self.choose_file(ostra, "test.sap")
         self.wait_bytes(ostra, SECTOR, data, "track 0 sector 1 in video memory")
 
     def test_cassette_is_read_and_rewound(self):
         ostra = self.start(**{"k7/test.k7": TAPE_BYTES})
-        ostra.key("Escape")
-        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
-        ostra.key("k")
-        self.wait_text(ostra, "Gestion des cassettes", DIALOG)
-        ostra.key("l")
-        self.wait_text(ostra, "Choisissez votre K7")
-        ostra.type("test.k7")
-        ostra.key("Return")
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.press(ostra, "k", "Gestion des cassettes", DIALOG)
+        self.press(ostra, "l", "Choisissez votre K7")
+        self.choose_file(ostra, "test.k7")
         self.wait_bytes(ostra, TAPE, TAPE_BYTES, "the cassette's bytes")
         self.wait_bytes(ostra, TAPE_READS, [40], "one pass of the tape")
-        ostra.key("Escape")
-        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
-        ostra.key("k")
-        self.wait_text(ostra, "Gestion des cassettes", DIALOG)
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.press(ostra, "k", "Gestion des cassettes", DIALOG)
         ostra.key("r")
         self.wait_bytes(ostra, TAPE_READS, [80], "a second pass after rewinding")
 
     def test_memo7_cartridge_is_seen_in_the_cartridge_space(self):
         ostra = self.start(**{"memo7/test.m7": CART_BYTES})
         self.wait_bytes(ostra, CART, [0xFF] * 40, "the empty cartridge bank")
-        ostra.key("Escape")
-        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
-        ostra.key("m")
-        self.wait_text(ostra, "Choisissez votre MEMO7")
-        ostra.type("test.m7")
-        ostra.key("Return")
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.press(ostra, "m", "Choisissez votre MEMO7")
+        self.choose_file(ostra, "test.m7")
         self.wait_bytes(ostra, CART, CART_BYTES[:40], "the cartridge's first bytes")
 
     def radio_selected(self, shot, x, y):
@@ -155,8 +152,7 @@ class MenusTest(unittest.TestCase):
     def test_options_menu_switches_speed_and_keeps_sound_off_without_a_device(self):
         ostra = self.start()
         self.wait_status(ostra, PER_TICK, lambda n: 1 <= n <= 2, "paced frames: one per tick")
-        ostra.key("F9")
-        shot = self.wait_text(ostra, "Ostra alpha 0.10", DIALOG)
+        shot = self.press(ostra, "F9", OPTIONS_TITLE, DIALOG)
         self.keep(shot, "options_menu.png")
         for text in ["Menu des comm/options avancées", "éinitialiser le TO8", "RESET ", "itesse ",
                      "a ", "onf...", "on", "as de son", "RETOUR"]:
@@ -171,8 +167,7 @@ class MenusTest(unittest.TestCase):
         self.wait_menu_closed(ostra)
         self.wait_status(ostra, PER_TICK, lambda n: n >= 4, "unpaced frames: several per tick")
 
-        ostra.key("F9")
-        shot = self.wait_text(ostra, "Ostra alpha 0.10", DIALOG)
+        shot = self.press(ostra, "F9", OPTIONS_TITLE, DIALOG)
         self.assertEqual([self.radio_selected(shot, x, y) for x, y in
                           [(30, 88), (166, 88), (30, 112), (166, 112)]],
                          [False, True, False, True], "a donf, and sound stayed off")
@@ -184,14 +179,11 @@ class MenusTest(unittest.TestCase):
     def test_soft_and_hard_resets(self):
         ostra = self.start()
         self.wait_bytes(ostra, RESETS, [1, 0x00], "power-on: a cold start")
-        ostra.key("F9")
-        self.wait_text(ostra, "Ostra alpha 0.10", DIALOG)
+        self.press(ostra, "F9", OPTIONS_TITLE, DIALOG)
         ostra.key("r")
         self.wait_bytes(ostra, RESETS, [2, 0x5A], "soft reset: memory kept")
-        ostra.key("Escape")
-        self.wait_text(ostra, "OSTRA ALPHA 0.7", DIALOG)
-        ostra.key("o")
-        self.wait_text(ostra, "Ostra alpha 0.10", DIALOG)
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.press(ostra, "o", OPTIONS_TITLE, DIALOG)
         ostra.key("h")
         self.wait_bytes(ostra, RESETS, [3, 0x00], "hard reset: $60FF cleared by the cold reset")
 
