@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/machine.h"
 #include "hw/video.h"
 #include "ui/debugger.h"
 
@@ -79,6 +80,10 @@ void set_breakpoint(unsigned adr) { bkpt_pc = static_cast<int>(adr); }
 }  // namespace
 
 bool (*key_held)(HeldKey) = allegro_key_held;
+
+void forget_typed_keys() {
+    if (keyboard_driver) clear_keybuf();
+}
 void (*open_debugger)() = debugger;
 
 int tobreak() {
@@ -105,7 +110,7 @@ int preview() {
     while (!key_held(HeldKey::space)) rest(10);
     // The Space that ends the preview must not reach the dialog.
     while (key_held(HeldKey::space)) rest(10);
-    clear_keybuf();
+    forget_typed_keys();
     return 2;
 }
 
@@ -129,7 +134,12 @@ void debugger() {
     the_dialog[ADDRESS_FIELD].d2 = 0;  // cursor
     periph_box[0] = '\0';
     refresh_views();
+    const uint32_t opened_at = cl;
     do_dialog(the_dialog, -1);
+    // The steps add their cycles to cl, which the frame loop carries into the frames that
+    // follow: a step over that ran for seconds would stall the machine for as many frames.
+    // At most one frame's worth is carried.
+    if (cl - opened_at > FRAME_CYCLES) cl = opened_at + FRAME_CYCLES;
 }
 
 }  // namespace ostra

@@ -45,6 +45,9 @@ std::string byte_at(unsigned adr);
 // puts its own answer in.
 enum class HeldKey { space, escape };
 extern bool (*key_held)(HeldKey);
+// Empties the host's key buffer, so that the Space or Escape that stopped a step over does
+// not reach the dialog as well (Escape would close the debugger).
+void forget_typed_keys();
 
 // Dialog callbacks; each answers 2 (redraw and go on) or 1 (close the debugger).
 int step();

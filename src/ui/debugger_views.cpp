@@ -166,6 +166,7 @@ int stepover() {
         if (key_held(HeldKey::space) || key_held(HeldKey::escape)) break;
     }
     while (key_held(HeldKey::escape)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    forget_typed_keys();
     refresh_views();
     return 2;
 }

@@ -5,6 +5,7 @@ opens there again; a field that is no address answers with an alert. The texts a
 the screenshots as Allegro's font draws them; the first picture is kept among the artefacts."""
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -149,6 +150,20 @@ class DebuggerTest(unittest.TestCase):
         ostra.key("b")
         shot = self.wait_pc(loop, "the breakpoint at the top of the monitor's loop")
         self.assertEqual(self.listing_addresses(shot)[1][0], "%04X" % loop)
+
+        # Into the frame routine, where the beam bit that it waits for cannot change while
+        # the debugger steps: F8 runs on until a held Escape stops it, and the debugger stays.
+        ostra.key("F7")
+        self.wait_pc(0xF000, "F7 into the frame routine")
+        ostra.key("F7")
+        self.wait_pc(0xF003, "F7 over its LDA")
+        ostra.key("F8")
+        ostra.keydown("Escape")
+        time.sleep(0.3)
+        ostra.keyup("Escape")
+        time.sleep(1.0)  # an Escape that reached the dialog would have closed it by now
+        shot = self.wait_debugger("the debugger still open after step over")
+        self.assertIn(self.shown_pc(shot), (0xF000, 0xF003))
 
         # P tells where the page table maps the field's address.
         self.type_address("6100")
