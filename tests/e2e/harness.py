@@ -319,23 +319,3 @@ def bitmap16_byte(image, position, colours):
         return None
     return (colours.index(high) << 4) | colours.index(low)
 
-
-def start_ostra(make):
-    """Starts the Ostra that make() builds, and once more with a fresh one if the program
-    found no X display: this X server refuses about one connection in a few hundred. The
-    caller owns (and stops) the Ostra returned."""
-    ostra = make()
-    try:
-        return ostra.start()
-    except AssertionError:
-        refused = ostra.process is not None and ostra.process.poll() == 1 and \
-            "aucun affichage disponible" in ostra.output("stderr")
-        ostra.__exit__(None, None, None)
-        if not refused:
-            raise
-    ostra = make()
-    try:
-        return ostra.start()
-    except AssertionError:
-        ostra.__exit__(None, None, None)
-        raise

@@ -35,8 +35,9 @@ class DebuggerTest(unittest.TestCase):
 
     def setUp(self):
         self.monitor = harness.rom_image("menus_monitor")
-        self.ostra = harness.start_ostra(lambda: harness.Ostra({"to8mon1.rom": self.monitor}))
+        self.ostra = harness.Ostra({"to8mon1.rom": self.monitor})
         self.addCleanup(self.ostra.__exit__, None, None, None)
+        self.ostra.start()
 
     def frame_counter(self):
         return harness.bitmap16_byte(self.ostra.screenshot(), FRAMES, COLOURS)

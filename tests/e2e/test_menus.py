@@ -56,9 +56,9 @@ CART_BYTES = bytes((0x10 + 5 * i) & 0xFF for i in range(40)) + bytes(range(60)) 
 class MenusTest(unittest.TestCase):
 
     def start(self, **files):
-        ostra = harness.start_ostra(
-            lambda: harness.Ostra({"to8mon1.rom": harness.rom_image("menus_monitor")}, files=files))
+        ostra = harness.Ostra({"to8mon1.rom": harness.rom_image("menus_monitor")}, files=files)
         self.addCleanup(ostra.__exit__, None, None, None)
+        ostra.start()
         self.wait_bytes(ostra, RESETS, [1], "the monitor running")
         return ostra
 
