@@ -148,6 +148,19 @@ class DebuggerTest(unittest.TestCase):
         loop = main_loop_address(self.monitor)
         self.assertNotEqual(self.shown_pc(before), loop, "the monitor waits in its frame routine")
         self.type_address("%x" % loop)
+        # "Go to breakpoint" asks first; "&No" leaves everything as it is.
+        self.click(30, 6)      # the menu bar's "&Commands"
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Go to breakpoint", BLACK),
+                           what="the Commands menu")
+        self.click(70, 47)     # its "Go to breakpoint"
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Go to %04x ?" % loop, BLACK),
+                           what="the question before running")
+        ostra.key("n")
+        harness.wait_until(lambda: not harness.find_text(ostra.screenshot(), "Go to %04x ?" % loop,
+                                                         BLACK), what="the question to close")
+        shot = self.wait_debugger("the debugger still open after No")
+        self.assertEqual(self.shown_pc(shot), self.shown_pc(before))
+        self.assertTrue(self.field_shows("%x" % loop))
         ostra.key("b")
         shot = self.wait_pc(loop, "the breakpoint at the top of the monitor's loop")
         self.assertEqual(self.listing_addresses(shot)[1][0], "%04X" % loop)
