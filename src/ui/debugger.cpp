@@ -84,6 +84,7 @@ bool (*key_held)(HeldKey) = allegro_key_held;
 void forget_typed_keys() {
     if (keyboard_driver) clear_keybuf();
 }
+
 void (*open_debugger)() = debugger;
 
 int tobreak() {
