@@ -122,7 +122,6 @@ void vblupdate() { vbl++; }
 void run_frame() {
     if (quit_requested) quit_program(0);
     pollKeyEvent();
-    pollPointerEvent();
     if (command) open_command();
 
     uint32_t exact_cl = 0;
@@ -135,6 +134,9 @@ void run_frame() {
         Run6809AndSyncOnVideo(200, &exact_cl);
     }
     present_frame();
+    // The pointer's events right after the copy to the screen, so that the light-pen cross
+    // drawn for them shows until the next copy instead of being overwritten at once.
+    pollPointerEvent();
     clear_beam(0x80);
     Run6809AndSyncOnVideo(50, &exact_cl);  // bottom border
     // 0: none pending. A host too slow for real time can pass the due tick between two frames,

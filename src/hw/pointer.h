@@ -1,6 +1,6 @@
 // The host mouse as the TO8 mouse or light pen. Allegro's mouse callback, on its event
 // thread, only records each event; the emulation thread applies the recorded events to the
-// I/O registers (and draws the light-pen cross) at the top of each frame.
+// I/O registers (and draws the light-pen cross) once a frame, after its copy to the screen.
 #pragma once
 
 struct BITMAP;  // Allegro's bitmap
@@ -40,7 +40,8 @@ void redraw_under_pen(int x, int y, int W, int H);
 
 // Front end, Allegro's event thread: queues one event in arrival order.
 void record_pointer_event(const PointerEvent &e);
-// Emulation thread, top of the frame: applies the queued events to the installed device.
+// Emulation thread, after the frame's copy to the screen: applies the queued events to the
+// installed device.
 // A button change ends the frame's share, so each press and release is seen for a frame.
 void pollPointerEvent();
 // Start-up state of the pointer queue: no pending event.
