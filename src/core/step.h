@@ -9,10 +9,6 @@
 
 namespace ostra {
 
-// Opens the debugger at the breakpoint, the host keyboard and mouse taken from the machine
-// while it is open, as around the menus.
-void breakpoint_reached();
-
 // Fetches the opcode at PC, dispatches it, then checks the breakpoint. Interrupts are raised
 // by the frame loop at fixed points, never here.
 inline void instruction_step() {
@@ -22,7 +18,7 @@ inline void instruction_step() {
     m = MAPPER[(PC >> 12) & 0xF][PC & 0xFFF] & 0xFF;
     PC++;
     PFONCT[m]();
-    if (static_cast<int>(PC & 0xFFFF) == bkpt_pc) breakpoint_reached();
+    checkbkpt();
 }
 
 }  // namespace ostra

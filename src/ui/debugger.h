@@ -12,9 +12,13 @@ extern int bkpt_pc;  // breakpoint address, -1 for none; stays set once reached
 void debugger();     // opens the debugger; returns when it is closed
 extern void (*open_debugger)();  // what a reached breakpoint opens: debugger, or a test's probe
 
+// Opens the debugger at the breakpoint, the host keyboard and mouse taken from the machine
+// while it is open, as around the menus (the frame loop's).
+void breakpoint_reached();
+
 // After every instruction of the frame loop: opens the debugger when PC reaches the breakpoint.
 inline void checkbkpt() {
-    if (static_cast<int>(PC & 0xFFFF) == bkpt_pc) open_debugger();
+    if (static_cast<int>(PC & 0xFFFF) == bkpt_pc) breakpoint_reached();
 }
 
 // Texts of the debugger screen.
