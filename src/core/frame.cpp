@@ -110,6 +110,7 @@ void timer_interrupt(uint32_t *exact_cl) {
 // What is typed and clicked in the debugger is the debugger's, not the TO8's: the Escape
 // that closes it would otherwise reach the machine and open the main menu.
 void breakpoint_reached() {
+    CLEAR_SOUND();  // silence rather than the last 80 ms looping while the debugger is open
     ShutDownKeyboard();
     ShutDownPointer();
     open_debugger();

@@ -158,6 +158,8 @@ void ColdReset() {
 
 void quit_program(int status) {
     std::fflush(stdout);
+    // Allegro shuts down at exit: no bitmap may outlive it.
+    release_pen_pointer();
     release_graph();
     std::exit(status);
 }

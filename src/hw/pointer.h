@@ -53,6 +53,7 @@ void clear_pointer_events();
 int pointer_x();
 int pointer_y();
 void make_pen_pointer();          // builds pen_pointer from pen_pointer_data
+void release_pen_pointer();       // frees it (before Allegro shuts down)
 bool install_host_mouse();        // false when the host has no mouse
 void record_host_mouse(bool on);  // Allegro's mouse callback records events, or is removed
 int host_screen_w();              // 0 when no graphics mode is set

@@ -32,6 +32,11 @@ void make_pen_pointer() {
     lock_bitmap(pen_pointer);
 }
 
+void release_pen_pointer() {
+    if (pen_pointer) destroy_bitmap(pen_pointer);
+    pen_pointer = nullptr;
+}
+
 bool install_host_mouse() {
     if (!mouse_present) mouse_present = install_mouse() >= 0;
     return mouse_present;
