@@ -145,11 +145,4 @@ irq1    RTI
 
 ignore  RTI
 
-        ORG     $FFF2
-        FDB     ignore          ; SWI3
-        FDB     ignore          ; SWI2
-        FDB     ignore          ; FIRQ
-        FDB     irq             ; IRQ
-        FDB     ignore          ; SWI
-        FDB     ignore          ; NMI
-        FDB     reset           ; RESET
+        INCLUDE vectors.inc

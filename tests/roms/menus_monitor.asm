@@ -138,11 +138,4 @@ frame1  LDA     $E7E7
         BMI     frame1
         RTS
 
-        ORG     $FFF2
-        FDB     ignore          ; SWI3
-        FDB     ignore          ; SWI2
-        FDB     ignore          ; FIRQ
-        FDB     irq             ; IRQ
-        FDB     ignore          ; SWI
-        FDB     ignore          ; NMI
-        FDB     reset           ; RESET
+        INCLUDE vectors.inc

@@ -60,12 +60,6 @@ frames1 LDA     $E7E7
         RTS
 
 ignore  RTI
+irq     EQU     ignore          ; interrupts stay masked
 
-        ORG     $FFF2
-        FDB     ignore          ; SWI3
-        FDB     ignore          ; SWI2
-        FDB     ignore          ; FIRQ
-        FDB     ignore          ; IRQ
-        FDB     ignore          ; SWI
-        FDB     ignore          ; NMI
-        FDB     reset           ; RESET
+        INCLUDE vectors.inc
