@@ -47,10 +47,7 @@ reset   ORCC    #$50
         STX     LOGPTR
         ANDCC   #$EF            ; IRQ on
 
-loop    LDA     $E7E7           ; one frame: wait for the visible area to end
-        BPL     loop
-loop1   LDA     $E7E7
-        BMI     loop1
+loop    JSR     frame
         INC     FRAMES
         LDA     FRAMES
         LDX     #$4000
@@ -128,6 +125,8 @@ paint1  STA     ,X+
         CMPX    #$5F40
         BNE     paint1
         RTS
+
+        INCLUDE frame.inc
 
 irq     LDA     $E7C0
         BITA    #$02

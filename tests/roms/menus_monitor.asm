@@ -129,13 +129,8 @@ colours FCB     $F0,$00,$E1,$05,$D2,$0A,$C3,$0F,$B4,$04,$A5,$09,$96,$0E,$87,$03
 irq     INC     IRQSEEN
 ignore  RTI
 
-* Once a frame, at its fixed address: returns when the beam leaves the visible lines
-* (bit 7 of $E7E7 falls).
+* Once a frame, at its fixed address.
         ORG     $F000
-frame   LDA     $E7E7
-        BPL     frame
-frame1  LDA     $E7E7
-        BMI     frame1
-        RTS
+        INCLUDE frame.inc
 
         INCLUDE vectors.inc

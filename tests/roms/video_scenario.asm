@@ -50,14 +50,12 @@ copy1   LDA     ,X+
         BNE     copy1
         RTS
 
-* Waits for X frames: bit 7 of 0xE7E7 is set while the beam draws the visible lines.
-frames  LDA     $E7E7
-        BPL     frames
-frames1 LDA     $E7E7
-        BMI     frames1
+* Waits for X frames.
+frames  BSR     frame
         LEAX    -1,X
         BNE     frames
         RTS
+        INCLUDE frame.inc
 
 ignore  RTI
 irq     EQU     ignore          ; interrupts stay masked
