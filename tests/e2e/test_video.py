@@ -11,9 +11,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-# 4-bit TO8 intensity to 6-bit PC intensity.
-GAMMA = [0, 25, 32, 37, 41, 44, 46, 49, 51, 53, 55, 57, 59, 61, 62, 63]
-
 POSITIONS = 8000
 HEADER = 0x3F40  # in ROM bank 0, after the point bytes (see video_scenario.asm)
 
@@ -50,16 +47,8 @@ def scenario_image(mode, hold_frames):
 
 
 def screen_rgb(palette):
-    """PC colour (8-bit components, as Allegro's X11 driver shows a 6-bit palette) of each
-    TO8 colour."""
-    def eight(c6):
-        return (c6 << 2) | (c6 >> 4)
-
-    out = []
-    for first, second in palette:
-        r, g, b = GAMMA[first & 0xF], GAMMA[first >> 4], GAMMA[second & 0xF]
-        out.append(bytes([eight(r), eight(g), eight(b)]))
-    return out
+    """Window colour of each TO8 colour, as bytes."""
+    return [bytes(harness.to8_rgb(first, second)) for first, second in palette]
 
 
 def bits(byte):
