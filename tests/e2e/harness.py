@@ -310,6 +310,10 @@ def to8_rgb(first, second):
             eight(TO8_GAMMA[second & 0xF]))
 
 
+# The palette that menus_monitor.asm sets: colour i is red i, green 15 - i, blue 5i mod 16.
+MENUS_MONITOR_COLOURS = [to8_rgb(((15 - i) << 4) | i, (5 * i) % 16) for i in range(16)]
+
+
 def bitmap16_byte(image, position, colours):
     """The colour byte of a screen position, read back through colours (window colour of each
     TO8 colour 0-15); None if a nibble shows a colour not in the list."""

@@ -22,7 +22,7 @@ FIELD_START = (490, 258, 24, 12)
 PERIPH = (490, 276, 144, 118)
 HEX_UPPER, HEX_LOWER = "0123456789ABCDEF", "0123456789abcdef"
 
-COLOURS = [harness.to8_rgb(((15 - i) << 4) | i, (5 * i) % 16) for i in range(16)]
+COLOURS = harness.MENUS_MONITOR_COLOURS
 FRAMES = 361  # screen position of the monitor's frame counter
 
 

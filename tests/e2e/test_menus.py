@@ -17,8 +17,7 @@ CYAN = (0, 255, 255)   # entry 20: menu background
 DIALOG = (20, 10, 284, 184)
 MAIN_TITLE, OPTIONS_TITLE = "OSTRA ALPHA 0.7", "Ostra alpha 0.10"
 
-# The monitor's palette: colour i is red i, green 15 - i, blue 5i mod 16.
-COLOURS = [harness.to8_rgb(((15 - i) << 4) | i, (5 * i) % 16) for i in range(16)]
+COLOURS = harness.MENUS_MONITOR_COLOURS
 
 SECTOR, TAPE, CART = 0, 280, 320                            # screen positions of the data rows
 PER_TICK, FRAMES, RESETS, WARM, TAPE_READS = 360, 361, 362, 363, 364
