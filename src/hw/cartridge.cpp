@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/host_file.h"
 #include "core/memory.h"
 
 namespace ostra {
@@ -12,11 +13,11 @@ constexpr int MEMO7_BYTES = 8192;
 }
 
 bool load_memo7(const char *path) {
-    FILE *f = path ? std::fopen(path, "rb") : nullptr;
+    FILE *f = open_for_reading(path);  // a folder holds no cartridge
     if (!f) return false;
     unsigned char image[MEMO7_BYTES];
     const size_t n = std::fread(image, 1, MEMO7_BYTES, f);
-    const bool failed = std::ferror(f);  // a folder, or a read error: keep the cartridge in use
+    const bool failed = std::ferror(f);  // a read error: keep the cartridge in use
     std::fclose(f);
     if (failed) return false;
     for (int i = 0; i < MEMO7_BYTES; i++) EXT[i] = i < static_cast<int>(n) ? image[i] : 0xFF;
