@@ -100,7 +100,9 @@ void write_CRC(unsigned OP) {
         }
         set_mirrored(port0, IO_PORT0, port0 | 0x02);
     }
-    if ((CRC & 0x08) != (mirrored(IO_CRC) & 0x08)) sound_sample(CRC & 0x08 ? 0x8100 : 0x8000);
+    if ((CRC & 0x08) != (mirrored(IO_CRC) & 0x08)) {
+        sound_sample(CRC & 0x08 ? SOUND_BUZZER_ON : SOUND_BUZZER_OFF);
+    }
     mirror(IO_CRC, CRC);
 }
 
@@ -173,7 +175,7 @@ void games_pia(unsigned ADR, unsigned OP) {
         case IO_PB2:
             if (CRB2 & PIA_OUTPUT) {
                 ORB2 = pia_output(ORB2, DDRB2, OP);
-                sound_sample((ORB2 & 0x3F) | 0x80);  // bits 0-5 feed the 6-bit converter
+                sound_sample(SOUND_DAC | (ORB2 & 0x3F));  // bits 0-5 feed the 6-bit converter
                 mirror(IO_PB2, ORB2);
             } else {
                 set_mirrored(DDRB2, IO_PB2, OP);
