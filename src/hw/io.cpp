@@ -29,6 +29,17 @@ unsigned pia_output(unsigned out, unsigned ddr, unsigned v) {
     return ((v & ddr) | (out & ~ddr)) & 0xFF;
 }
 
+// MC6821 data address write: the output register when control bit 2 selects it, else the
+// direction register, and the readable copy of the one written. True for the output register.
+bool pia_data(unsigned &out, unsigned &ddr, unsigned cr, unsigned adr, unsigned v) {
+    if (!(cr & PIA_OUTPUT)) {
+        set_mirrored(ddr, adr, v);
+        return false;
+    }
+    set_mirrored(out, adr, pia_output(out, ddr, v));
+    return true;
+}
+
 // MC6821 control register write: bits 7-6 are the interrupt flags and are read-only.
 unsigned pia_control(unsigned cr, unsigned v) { return (cr & 0xC0) | (v & 0x3F); }
 
@@ -140,20 +151,9 @@ void mc6846(unsigned ADR, unsigned OP) {
 
 void system_pia(unsigned ADR, unsigned OP) {
     switch (ADR) {
-        case IO_PA:
-            if (CRA & PIA_OUTPUT) {
-                set_mirrored(ORA, IO_PA, pia_output(ORA, DDRA, OP));
-            } else {
-                set_mirrored(DDRA, IO_PA, OP);
-            }
-            break;
+        case IO_PA: pia_data(ORA, DDRA, CRA, IO_PA, OP); break;
         case IO_PB:
-            if (CRB & PIA_OUTPUT) {
-                set_mirrored(ORB, IO_PB, pia_output(ORB, DDRB, OP));
-            } else {
-                set_mirrored(DDRB, IO_PB, OP);
-                if (!(GE7E7 & 0x10)) compatible_banking();
-            }
+            if (!pia_data(ORB, DDRB, CRB, IO_PB, OP) && !(GE7E7 & 0x10)) compatible_banking();
             break;
         // Unlike the other PIA, a control write leaves the data address's copy alone.
         case IO_CRA: set_mirrored(CRA, IO_CRA, pia_control(CRA, OP)); break;
@@ -165,21 +165,10 @@ void system_pia(unsigned ADR, unsigned OP) {
 
 void games_pia(unsigned ADR, unsigned OP) {
     switch (ADR) {
-        case IO_PA2:
-            if (CRA2 & PIA_OUTPUT) {
-                set_mirrored(ORA2, IO_PA2, pia_output(ORA2, DDRA2, OP));
-            } else {
-                set_mirrored(DDRA2, IO_PA2, OP);
-            }
-            break;
+        case IO_PA2: pia_data(ORA2, DDRA2, CRA2, IO_PA2, OP); break;
         case IO_PB2:
-            if (CRB2 & PIA_OUTPUT) {
-                ORB2 = pia_output(ORB2, DDRB2, OP);
-                sound_sample(SOUND_DAC | (ORB2 & 0x3F));  // bits 0-5 feed the 6-bit converter
-                mirror(IO_PB2, ORB2);
-            } else {
-                set_mirrored(DDRB2, IO_PB2, OP);
-            }
+            // Bits 0-5 of the output register feed the 6-bit converter.
+            if (pia_data(ORB2, DDRB2, CRB2, IO_PB2, OP)) sound_sample(SOUND_DAC | (ORB2 & 0x3F));
             break;
         // A control write switches which register the data address reads back.
         case IO_CRA2:
