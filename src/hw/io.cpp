@@ -18,6 +18,12 @@ constexpr unsigned PIA_OUTPUT = 0x04;       // MC6821 control bit 2: data addres
 
 unsigned displayed_bank() { return (GE7DD >> 6) & 3; }
 
+// The page flags of the four-page window from page `first`: -1 (video memory) while the
+// window shows the displayed RAM bank, else 0.
+void flag_window(int first, bool shown) {
+    for (int p = first; p < first + 4; p++) IS_VRAM[p] = shown ? -1 : 0;
+}
+
 // One event of the sound ring, in the slot of the current 100-cycle stretch of the frame.
 void sound_sample(int v) {
     if (!thomsound || soundbufsize <= 0) return;
@@ -52,11 +58,10 @@ void map_cartridge_space(unsigned v, bool rom_enabled) {
         cell *bank = RAM[v & 0x1F];
         map_pages(0, 2, bank, 0x2000);
         map_pages(2, 2, bank, 0x0000);
-        const int shown = (v & 0x1F) == displayed_bank() ? -1 : 0;
-        for (int p = 0; p < 4; p++) IS_VRAM[p] = shown;
+        flag_window(0, (v & 0x1F) == displayed_bank());
     } else {
         map_pages(0, 4, rom_enabled ? ROM[baROM] : EXT);
-        for (int p = 0; p < 4; p++) IS_VRAM[p] = 0;
+        flag_window(0, false);
     }
     set_mirrored(GE7E6, IO_E7E6, v);
 }
@@ -66,8 +71,7 @@ void map_a000_window(unsigned v) {
     GE7E5 = v;
     map_pages(10, 4, RAM[v & 0x1F]);
     mirror(IO_E7E5, v);
-    const int shown = (v & 0x1F) == displayed_bank() ? -1 : 0;
-    for (int p = 10; p < 14; p++) IS_VRAM[p] = shown;
+    flag_window(10, (v & 0x1F) == displayed_bank());
 }
 
 // Compatible (TO7/70) banking: the system PIA's port B direction register picks the bank at
@@ -127,7 +131,7 @@ void write_PRC(unsigned OP) {
         // The cartridge, whatever 0xE7E6 says. It is never video memory: a page still flagged
         // from RAM shown there before would send processor writes into the cartridge image.
         map_pages(0, 4, EXT);
-        for (int p = 0; p < 4; p++) IS_VRAM[p] = 0;
+        flag_window(0, false);
     }
     unsigned v = OP;
     if (OP & 0x20) {
