@@ -81,9 +81,8 @@ void set_menu_colours() {
 // The options menu from its first step, as F9 and the main menu open it.
 void options_menu() {
     set_menu_colours();
-    clear_keybuf();
     preset_options();
-    const int chosen = popup_dialog(menudial2, -1);
+    const int chosen = show(menudial2);
     read_back_options();
     if (chosen == OPT_SOFT_RESET) soft_reset();
     if (chosen == OPT_HARD_RESET) ColdReset();
