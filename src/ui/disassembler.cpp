@@ -136,9 +136,9 @@ void desass2(char *str) {
     }
     switch (entry[4]) {
     case 'i': return append(str, "#%02X", next_byte());
-    case 'I': { const int h = next_byte(); return append(str, "#%02X%02X", h, next_byte()); }
+    case 'I': return append(str, "#%04X", next_word());
     case 'd': return append(str, ".%02X", next_byte());
-    case 'e': { const int h = next_byte(); return append(str, ">%02X%02X", h, next_byte()); }
+    case 'e': return append(str, ">%04X", next_word());
     case 'o': {
         const int offset = static_cast<int8_t>(next_byte());
         return append(str, ">%04X", (P_PC + offset) & 0xFFFF);
