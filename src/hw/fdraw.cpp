@@ -41,10 +41,14 @@ inline void two_colours(const Lines &l, unsigned pt, uint8_t fg, uint8_t bg) {
     for (int j = 0; j < 8; j++) l.put8(j, bit(pt, j) ? fg : bg);
 }
 
+// Foreground colour of a 40-column colour byte: bits 5-3, +8 (the pastel half) when bit 6
+// is clear.
+inline unsigned foreground(unsigned col) { return ((col >> 3) & 7) + (col & 0x40 ? 0 : 8); }
+
 // The colour byte of the 40-column modes: foreground bits 5-3, background bits 2-0, each
 // +8 (the pastel half) when its bit 6 or 7 is clear; entries are colour + 1.
 inline void attribute(const Lines &l, unsigned col, unsigned pt) {
-    const uint8_t fg = ((col >> 3) & 7) + (col & 0x40 ? 0 : 8) + 1;
+    const uint8_t fg = foreground(col) + 1;
     const uint8_t bg = (col & 7) + (col & 0x80 ? 0 : 8) + 1;
     two_colours(l, pt, fg, bg);
 }
@@ -93,7 +97,7 @@ void draw(const Lines &l, unsigned p, unsigned col, unsigned pt) {
         case MODE_RECOLOURED40:
             if (p < RECOLOURED_END) {
                 // Foreground colour 14 shows blue on grey, any other grey on blue.
-                if (((col >> 3) & 7) + (col & 0x40 ? 0 : 8) == 14) {
+                if (foreground(col) == 14) {
                     two_colours(l, pt, RECOLOUR_BLUE, RECOLOUR_GREY);
                 } else {
                     two_colours(l, pt, RECOLOUR_GREY, RECOLOUR_BLUE);
