@@ -80,17 +80,24 @@ void RedrawVisibleArea(uint32_t *exact_cl) {
     }
 }
 
-void open_command() {
+// What is typed and clicked in a menu or the debugger is the dialog's, not the TO8's (the
+// Escape that closes the debugger would otherwise reach the machine and open the main menu),
+// and the sound is silent rather than the last 80 ms looping while the dialog is open.
+void hand_host_to(void (*dialog)()) {
     CLEAR_SOUND();
     ShutDownKeyboard();
     ShutDownPointer();
-    switch (command) {
-        case 2: menu2(); break;
-        case 3: debugger(); break;
-        default: menu(); break;
-    }
+    dialog();
     InstallPointer(3);
     InstallKeyboard();
+}
+
+void open_command() {
+    switch (command) {
+        case 2: hand_host_to(menu2); break;
+        case 3: hand_host_to(debugger); break;
+        default: hand_host_to(menu); break;
+    }
 }
 
 // The 50 Hz timer interrupt, due when vbl is a multiple of the divisor set in 0xE7C7.
@@ -107,16 +114,7 @@ void timer_interrupt(uint32_t *exact_cl) {
 
 }  // namespace
 
-// What is typed and clicked in the debugger is the debugger's, not the TO8's: the Escape
-// that closes it would otherwise reach the machine and open the main menu.
-void breakpoint_reached() {
-    CLEAR_SOUND();  // silence rather than the last 80 ms looping while the debugger is open
-    ShutDownKeyboard();
-    ShutDownPointer();
-    open_debugger();
-    InstallPointer(3);
-    InstallKeyboard();
-}
+void breakpoint_reached() { hand_host_to(open_debugger); }
 
 void vblupdate() { vbl++; }
 
