@@ -15,8 +15,7 @@ inline void instruction_step() {
 #ifdef OSTRA_TRACE
     trace_instruction();
 #endif
-    m = MAPPER[(PC >> 12) & 0xF][PC & 0xFFF] & 0xFF;
-    PC++;
+    m = fetch8();
     PFONCT[m]();
     checkbkpt();
 }
