@@ -133,11 +133,10 @@ Line split_line(const std::string &text) {
         l.label = word();
         const std::string u = upper(l.label);
         auto next_is_mnemonic = [&] {
-            size_t q = p;
-            while (q < text.size() && std::isspace(static_cast<unsigned char>(text[q]))) q++;
-            size_t e = q;
-            while (e < text.size() && !std::isspace(static_cast<unsigned char>(text[e])) && text[e] != ';') e++;
-            const std::string next = upper(text.substr(q, e - q));
+            const size_t after_label = p;
+            skip();
+            const std::string next = upper(word());
+            p = after_label;
             return is_instruction(next) || is_directive(next);
         };
         if ((is_instruction(u) || is_directive(u)) && !next_is_mnemonic()) {
