@@ -190,6 +190,12 @@ std::vector<std::string> split_items(const std::string &s) {
     return items;
 }
 
+// The folder that INCLUDE paths of a file are relative to ("." for a bare file name).
+std::string folder_of(const std::filesystem::path &file) {
+    const std::filesystem::path parent = file.parent_path();
+    return parent.empty() ? "." : parent.string();
+}
+
 bool read_text(const std::string &path, std::string &out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
@@ -367,7 +373,7 @@ private:
         if (c.pass == 2) list(*raw_);  // the INCLUDE line, then the included lines
         const std::string file = file_;
         const int line = line_;
-        run_text(text, path.string(), path.parent_path().empty() ? "." : path.parent_path().string(), depth + 1);
+        run_text(text, path.string(), folder_of(path), depth + 1);
         file_ = file;
         line_ = line;
         listed_ = true;
@@ -401,8 +407,7 @@ Result assemble_file(const std::string &path) {
         r.errors.push_back(Error{path, 0, "cannot read source file"});
         return r;
     }
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return assemble(text, path, parent.empty() ? "." : parent.string());
+    return assemble(text, path, folder_of(path));
 }
 
 }  // namespace ostra::asm6809
