@@ -5,16 +5,7 @@
 *   byte complemented on screen; the 256 bytes written back as track 2 sector 5; then 20 bytes
 *   read from the cassette into $6200. Each disk call leaves its status at $6100+n and the CC
 *   it returned with at $6110+n; the cassette reads OR their CCs into $6113. $AA at $61FF: done.
-DKINIT  EQU     $E0FE           ; controller reset
-DKWRITE EQU     $E177           ; write one sector
-DKREAD  EQU     $E3A7           ; read one sector
-K7OP    EQU     $FA59           ; cassette operation
-DKDRV   EQU     $6049           ; request block: face, track, sector, status, buffer
-DKTRK   EQU     $604B
-DKSEC   EQU     $604C
-DKSTAT  EQU     $604E
-DKBUF   EQU     $604F
-K7CODE  EQU     $6029           ; cassette operation code: 2 reads a byte into B
+        INCLUDE monitor.inc
 STATUS  EQU     $6100
 FLAGS   EQU     $6110
 TAPE    EQU     $6200

@@ -11,14 +11,7 @@
 *   position  362      resets seen (this program starts counting at 1)
 *   position  363      $60FF as found at reset: 00 after a cold reset, 5A after a soft one
 *   position  364      cassette bytes read, all passes of the tape together
-DKINIT  EQU     $E0FE           ; controller reset
-DKREAD  EQU     $E3A7           ; read one sector
-K7OP    EQU     $FA59           ; cassette operation
-DKDRV   EQU     $6049           ; request block: face, track, sector, status, buffer
-DKTRK   EQU     $604B
-DKSEC   EQU     $604C
-DKBUF   EQU     $604F
-K7CODE  EQU     $6029           ; cassette operation code: 2 reads a byte into B
+        INCLUDE monitor.inc
 WARM    EQU     $60FF           ; cleared by a cold reset only
 IRQSEEN EQU     $6180           ; set by the interrupt handler
 RUN     EQU     $6181           ; frames since the last timer interrupt
