@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the tests need and is missing.
 set -euo pipefail
-packages=(g++ cmake make pkg-config python3 googletest libgtest-dev liballegro4-dev
+packages=(g++ cmake make pkg-config python3 googletest libgtest-dev liballegro4-dev libcli11-dev
           xvfb xdotool imagemagick x11-utils)
 missing=()
 for p in "${packages[@]}"; do
