@@ -85,9 +85,9 @@ enum { CLEAR_SCREEN = 0, LOG_BOX = 4, ADDRESS_FIELD = 6, PERIPH_BOX = 7 };
 
 // The Help menu's text, in a box over the debugger, closed by Return, Escape or its button.
 DIALOG help_dialog[] = {
-    {d_shadow_box_proc, 96, 56, 448, 288, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_textbox_proc, 104, 64, 432, 244, 0, 0, 0, 0, 0, 0, text(debugger_help), nullptr, nullptr},
-    {d_button_proc, 272, 316, 96, 16, 0, 0, 'o', D_EXIT, 0, 0, text("&OK"), nullptr, nullptr},
+    {d_shadow_box_proc, 96, 88, 448, 224, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {d_textbox_proc, 104, 96, 432, 172, 0, 0, 0, 0, 0, 0, text(debugger_help), nullptr, nullptr},
+    {d_button_proc, 272, 284, 96, 16, 0, 0, 'o', D_EXIT, 0, 0, text("&OK"), nullptr, nullptr},
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
