@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and machine tests, the same unit tests
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, and the end-to-end tests in a
-# real window on an Xvfb server that this script starts and stops.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for 30 seconds
+# each, and the end-to-end tests in a real window on an Xvfb server that this script starts
+# and stops.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -16,6 +17,9 @@ cmake -S "$src" -B "$src/build-asan" -DCMAKE_BUILD_TYPE=Debug -DOSTRA_SANITIZE=O
 cmake --build "$src/build-asan" -j"$jobs" --target ostra_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$src/build-asan/tests/ostra_tests" --gtest_brief=1
+
+echo "== fuzz targets (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer)"
+bash "$src/scripts/fuzz.sh" "${OSTRA_FUZZ_SECONDS:-30}"
 
 echo "== all tests (unit, machine, end-to-end on Xvfb)"
 xvfb_log="$(mktemp)"

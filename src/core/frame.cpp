@@ -95,7 +95,10 @@ void hand_host_to(void (*dialog)()) {
 void open_command() {
     switch (command) {
         case 2: hand_host_to(menu2); break;
-        case 3: hand_host_to(debugger); break;
+        case 3:
+            hand_host_to(open_debugger);
+            resume_past_breakpoint();
+            break;
         default: hand_host_to(menu); break;
     }
 }

@@ -70,9 +70,12 @@ void print_banner() {
 
 bool load_rom_images() {
     for (const RomImage &rom : rom_images) {
-        FILE *f = open_for_reading(rom.name);
+        FileRefusal why;
+        FILE *f = open_for_reading(rom.name, &why);
         if (!f) {
+            // A folder or a pipe in place of an image is named as missing, with what it is.
             std::fprintf(stderr, "Manque le fichier :%s", rom.name);
+            if (why != FileRefusal::cannot_open) std::fprintf(stderr, " (%s)", refusal_text(why));
             return false;
         }
         // Bytes past the end of a short image read as EOF, whose low 8 bits are 0xFF.

@@ -1,6 +1,7 @@
 // The instruction step shared by the frame loop's execution loops.
 #pragma once
 
+#include "core/machine.h"
 #include "cpu/cpu.h"
 #include "ui/debugger.h"
 #ifdef OSTRA_TRACE
@@ -9,15 +10,31 @@
 
 namespace ostra {
 
-// Fetches the opcode at PC, dispatches it, then checks the breakpoint. Interrupts are raised
-// by the frame loop at fixed points, never here.
-inline void instruction_step() {
+// Fetches the opcode at PC and dispatches it.
+inline void execute_instruction() {
 #ifdef OSTRA_TRACE
     trace_instruction();
 #endif
     m = fetch8();
     PFONCT[m]();
+}
+
+// Checks the breakpoint, then runs the instruction at PC. The check comes first so that it
+// sees every instruction about to run, the first one of an interrupt handler included (the
+// frame loop enters handlers between two steps). The debugger that opens there returns to
+// this step, which runs the instruction at the breakpoint before the next check: continuing
+// from a breakpoint in a loop stops there again on the next pass, not at once. Interrupts are
+// raised by the frame loop at fixed points, never here.
+inline void instruction_step() {
     checkbkpt();
+    execute_instruction();
+}
+
+// After a debugger opened between frames (F10) closes on the breakpoint's address: that
+// instruction runs first, as when the debugger was opened by the breakpoint itself (unless
+// the processor waits in CWAI, which runs nothing until an interrupt).
+inline void resume_past_breakpoint() {
+    if (!wait && at_breakpoint()) execute_instruction();
 }
 
 }  // namespace ostra

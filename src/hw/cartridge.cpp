@@ -12,8 +12,8 @@ namespace {
 constexpr int MEMO7_BYTES = 8192;
 }
 
-bool load_memo7(const char *path) {
-    FILE *f = open_for_reading(path);  // a folder holds no cartridge
+bool load_memo7(const char *path, FileRefusal *why) {
+    FILE *f = open_for_reading(path, why);
     if (!f) return false;
     unsigned char image[MEMO7_BYTES];
     const size_t n = std::fread(image, 1, MEMO7_BYTES, f);

@@ -3,8 +3,11 @@
 
 namespace ostra {
 
+enum class FileRefusal;
+
 // Loads the first 8192 bytes of the image into the cartridge bank (0xFF past a short file's
-// end); false, and nothing changed, when the file cannot be opened or read.
-bool load_memo7(const char *path);
+// end); false, and nothing changed, when the file cannot be read or is refused (then with the
+// reason in *why: it cannot be opened, or is a folder, a pipe or a device).
+bool load_memo7(const char *path, FileRefusal *why = nullptr);
 
 }  // namespace ostra

@@ -7,9 +7,9 @@ namespace ostra {
 
 FILE *K7in;
 
-bool k7_insert(const char *path) {
+bool k7_insert(const char *path, FileRefusal *why) {
     k7_eject();
-    FILE *f = open_for_reading(path);  // a folder holds no tape
+    FILE *f = open_for_reading(path, why);
     if (!f) return false;
     K7in = f;
     return true;

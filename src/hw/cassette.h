@@ -4,11 +4,13 @@
 
 namespace ostra {
 
+enum class FileRefusal;
+
 extern FILE *K7in;  // the cassette in the reader, or none
 
-// Puts a cassette in the reader (closing the one in use); false, and no cassette, when the
-// file cannot be opened.
-bool k7_insert(const char *path);
+// Puts a cassette in the reader (closing the one in use); false, no cassette, and the reason
+// in *why when the file is refused (it cannot be opened, or is a folder, a pipe or a device).
+bool k7_insert(const char *path, FileRefusal *why = nullptr);
 void k7_rewind();  // back to the first byte; nothing without a cassette
 void k7_eject();   // closes the cassette in use, if any
 // The next byte of the cassette (0xFF once past its end), or -1 when the reader is empty.

@@ -1,13 +1,16 @@
 // The monitor's floppy services on SAP images: controller reset, sector read and sector write.
-// Every access opens the image, seeks to one 262-byte record, transfers it and closes the file,
-// so an image replaced on the host is served from the next access on.
+// Every access opens the image, transfers one 262-byte record at its place and closes the file,
+// so an image replaced on the host is served from the next access on. Only regular files are
+// served: a folder or a named pipe put in place of an image answers "no sector".
 #include "hw/disk.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "core/host_file.h"
 #include "cpu/cpu.h"
 
 namespace ostra {
@@ -83,9 +86,24 @@ bool write_protected(const char *path) {
     return stat(path, &st) != 0 || !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
 }
 
-long file_length(FILE *f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    return std::ftell(f);
+// One write puts the whole record. A host error that cuts it short (a full disk, a file-size
+// limit) has the bytes that were there put back, and a file that grew cut back to its length:
+// the image holds the new record or the old one, never a mix that reads as a CRC error.
+bool put_record(int fd, off_t at, const sapSector_t *sector) {
+    struct stat st;
+    // A file too short to hold the header is no image; a shorter image grows up to the record.
+    if (fstat(fd, &st) != 0 || st.st_size < SAP_HEADER) return false;
+    unsigned char old[SAP_RECORD];
+    const ssize_t kept = pread(fd, old, SAP_RECORD, at);  // fewer bytes where the file ends
+    if (kept < 0) return false;
+    const ssize_t n = pwrite(fd, sector, SAP_RECORD, at);
+    if (n == SAP_RECORD) return true;
+    if (n > 0) {
+        const bool restored = (kept == 0 || pwrite(fd, old, kept, at) == kept) &&
+                              (at + n <= st.st_size || ftruncate(fd, st.st_size) == 0);
+        static_cast<void>(restored);  // nothing more can be done: the error status is answered
+    }
+    return false;
 }
 
 // The CRC of a record: format, protection, track, sector and the plain data bytes.
@@ -127,13 +145,12 @@ int SapGetSector(int drive, sapSector_t *sector) {
     const char *path = image_of(drive);
     if (!path) return DISK_NO_SECTOR;
     const int piste = sector->piste, secteur = sector->secteur;
-    FILE *f = std::fopen(path, "rb");
-    if (!f) return DISK_NO_SECTOR;
+    const int fd = open_regular(path, O_RDONLY);
+    if (fd < 0) return DISK_NO_SECTOR;
     sapSector_t record;
     // A record lying wholly or partly beyond the end of the file is not there.
-    const bool read = std::fseek(f, sap_offset(piste, secteur), SEEK_SET) == 0 &&
-                      std::fread(&record, SAP_RECORD, 1, f) == 1;
-    std::fclose(f);
+    const bool read = pread(fd, &record, SAP_RECORD, sap_offset(piste, secteur)) == SAP_RECORD;
+    close(fd);
     if (!read) return DISK_NO_SECTOR;
     *sector = record;
     return record.piste == piste && record.secteur == secteur ? DISK_OK : DISK_NO_SECTOR;
@@ -143,14 +160,11 @@ int SapPutSector(int drive, sapSector_t *sector) {
     if (!record_exists(sector->piste, sector->secteur)) return DISK_BAD_REQUEST;
     const char *path = image_of(drive);
     if (!path || write_protected(path)) return DISK_NO_SECTOR;
-    // "r+b" never creates nor truncates: a missing or unwritable image stays as it is.
-    FILE *f = std::fopen(path, "r+b");
-    if (!f) return DISK_NO_SECTOR;
-    // A file too short to hold the header is no image; a shorter image grows up to the record.
-    bool written = file_length(f) >= SAP_HEADER &&
-                   std::fseek(f, sap_offset(sector->piste, sector->secteur), SEEK_SET) == 0 &&
-                   std::fwrite(sector, SAP_RECORD, 1, f) == 1;
-    written = (std::fclose(f) == 0) && written;
+    // Opened without O_CREAT or O_TRUNC: a missing or unwritable image stays as it is.
+    const int fd = open_regular(path, O_RDWR);
+    if (fd < 0) return DISK_NO_SECTOR;
+    bool written = put_record(fd, sap_offset(sector->piste, sector->secteur), sector);
+    written = (close(fd) == 0) && written;
     return written ? DISK_OK : DISK_NO_SECTOR;
 }
 
@@ -180,15 +194,20 @@ void WriteSector() {
     answer(SapPutSector(r.drive, &sector));
 }
 
-void LoadSAP(const char *name, int drive) {
-    if (drive < 0 || drive > 3) return;
-    SAPfile[drive] = -1;
+bool LoadSAP(const char *name, int drive, FileRefusal *why) {
+    FileRefusal refusal = FileRefusal::cannot_open;
+    if (why) *why = refusal;
+    if (drive < 0 || drive > 3) return false;
     // A path that does not fit is refused whole: a cut one would name another file.
-    if (!name || std::strlen(name) >= SAP_FNAME) return;
-    FILE *f = std::fopen(name, "rb");
-    if (!f) return;
-    std::fclose(f);
+    if (!name || std::strlen(name) >= SAP_FNAME) return false;
+    // Refused (missing, a folder, a pipe): the face keeps the image it had, or stays empty.
+    const int fd = open_regular(name, O_RDONLY, &refusal);
+    if (why) *why = refusal;
+    if (fd < 0) return false;
+    close(fd);
+    SAPfile[drive] = -1;
     std::memmove(SAPfname[drive], name, std::strlen(name) + 1);  // name may be SAPfname[drive]
+    return true;
 }
 
 void DirectThomDisk(int flag) { s_directThomDisk = flag; }

@@ -3,6 +3,8 @@
 
 namespace ostra {
 
+enum class FileRefusal;
+
 // One sector as a SAP image stores it: 262 bytes, in this order.
 struct sapSector_t {
     unsigned char format;      // format byte, written as 0
@@ -39,8 +41,9 @@ extern int crc, crc2;         // CRC computed (sign-widened) and CRC stored by t
 void InitDiskCtrl();
 void ReadSector();
 void WriteSector();
-// Chooses the image of drive face 0..3; a file that cannot be opened keeps the face's image.
-void LoadSAP(const char *name, int drive);
+// Chooses the image of drive face 0..3. A file refused (it cannot be opened, or is a folder,
+// a pipe or a device) leaves the face as it was: false, and the reason in *why.
+bool LoadSAP(const char *name, int drive, FileRefusal *why = nullptr);
 void DirectThomDisk(int flag);
 
 // File offset of the record of track `piste`, sector `secteur` (1..16).

@@ -1,7 +1,9 @@
-// The debugger screen: one Allegro dialog with a menu bar, the listing, log, register and I/O
-// text boxes, the breakpoint address field and the keyboard shortcuts F7, F8, B, C and P.
+// The debugger screen: one Allegro dialog inside the 640 x 400 window, with a menu bar, the
+// listing, log, keys, register and I/O text boxes, the breakpoint address field and the
+// keyboard shortcuts F7, F8, G, R, P and L, which work wherever the focus is.
 #include <allegro.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +23,7 @@ MENU commands[] = {
     {text("Step \tF7"), step, nullptr, 0, nullptr},
     {text("Step over\tF8"), stepover, nullptr, 0, nullptr},
     {text("Go to breakpoint"), tobreak, nullptr, 0, nullptr},
+    {text("Clear breakpoint\tR"), clear_breakpoint, nullptr, 0, nullptr},
     {text("screen preview"), preview, nullptr, 0, nullptr},
     {text("&Quit debugger\tESC"), quit, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
@@ -31,7 +34,9 @@ MENU memory_menu[] = {
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 
+// Allegro's menu code cannot move through an empty menu: Help holds the keys' text.
 MENU helpmenu[] = {
+    {text("&Keys and commands"), show_help, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 
@@ -42,23 +47,34 @@ MENU the_menu[] = {
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 
+// The address field takes hexadecimal digits only; every other key goes on to the shortcuts,
+// so that they work while the field has the focus.
+int address_field_proc(int msg, DIALOG *d, int c) {
+    if (msg == MSG_UCHAR && c >= ' ' && !(c < 128 && std::isxdigit(c))) return D_O_K;
+    return d_edit_proc(msg, d, c);
+}
+
 #define SHORTCUT(scancode, callback) \
     {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, reinterpret_cast<void *>(callback), nullptr, nullptr}
 
+// Laid out inside the 640 x 400 window once placed at (2, 2): the left column is 480 wide, the
+// right one 144, and the lowest boxes end at line 396.
 DIALOG the_dialog[] = {
     {d_clear_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {d_menu_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, the_menu, nullptr, nullptr},
     {d_text_proc, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, text("Kalvo integrated debugger"), nullptr, nullptr},
     {d_textbox_proc, 0, 30, 480, 160, 0, 0, 0, 0, 0, 0, disass_box, nullptr, nullptr},
-    {d_textbox_proc, 0, 200, 480, 292, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // log_box
+    {d_textbox_proc, 0, 196, 480, 120, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // log_box
     {d_textbox_proc, 488, 30, 144, 220, 0, 0, 0, 0, 0, 0, registers_box, nullptr, nullptr},
-    {d_edit_proc, 488, 258, 144, 8, 0, 0, 0, 0, 6, 0, breakpoint_str, nullptr, nullptr},
-    {d_textbox_proc, 488, 274, 144, 118, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // periph_box
+    {address_field_proc, 488, 258, 144, 8, 0, 0, 0, 0, 6, 0, breakpoint_str, nullptr, nullptr},
+    {d_textbox_proc, 488, 274, 144, 120, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // periph_box
+    {d_textbox_proc, 0, 322, 480, 72, 0, 0, 0, 0, 0, 0, keys_box, nullptr, nullptr},
     SHORTCUT(KEY_F7, step),
     SHORTCUT(KEY_F8, stepover),
-    SHORTCUT(KEY_B, tobreaknoconfirm),
-    SHORTCUT(KEY_C, clear_log),
+    SHORTCUT(KEY_G, tobreaknoconfirm),
+    SHORTCUT(KEY_R, clear_breakpoint),
     SHORTCUT(KEY_P, info_address_mmu),
+    SHORTCUT(KEY_L, clear_log),
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
@@ -66,6 +82,15 @@ DIALOG the_dialog[] = {
 #undef SHORTCUT
 
 enum { CLEAR_SCREEN = 0, LOG_BOX = 4, ADDRESS_FIELD = 6, PERIPH_BOX = 7 };
+
+// The Help menu's text, in a box over the debugger, closed by Return, Escape or its button.
+DIALOG help_dialog[] = {
+    {d_shadow_box_proc, 96, 88, 448, 224, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {d_textbox_proc, 104, 96, 432, 172, 0, 0, 0, 0, 0, 0, text(debugger_help), nullptr, nullptr},
+    {d_button_proc, 272, 284, 96, 16, 0, 0, 'o', D_EXIT, 0, 0, text("&OK"), nullptr, nullptr},
+    {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+};
 
 // The address field as an address, or an alert that says it is none.
 bool field_address(unsigned *adr) {
@@ -112,6 +137,12 @@ int preview() {
     // The Space that ends the preview must not reach the dialog.
     while (key_held(HeldKey::space)) rest(10);
     forget_typed_keys();
+    return 2;
+}
+
+int show_help() {
+    set_dialog_color(help_dialog, gui_fg_color, gui_bg_color);
+    popup_dialog(help_dialog, 2);
     return 2;
 }
 

@@ -10,15 +10,17 @@ namespace ostra {
 extern int bkpt_pc;  // breakpoint address, -1 for none; stays set once reached
 
 void debugger();     // opens the debugger; returns when it is closed
-extern void (*open_debugger)();  // what a reached breakpoint opens: debugger, or a test's probe
+extern void (*open_debugger)();  // what F10 and a breakpoint open: debugger, or a test's probe
 
 // Opens the debugger at the breakpoint, the host keyboard and mouse taken from the machine
 // while it is open, as around the menus (the frame loop's).
 void breakpoint_reached();
 
-// After every instruction of the frame loop: opens the debugger when PC reaches the breakpoint.
+// Whether PC is at the breakpoint; never while none is set (-1).
+inline bool at_breakpoint() { return static_cast<int>(PC & 0xFFFF) == bkpt_pc; }
+// Before every instruction of the frame loop: opens the debugger when PC is at the breakpoint.
 inline void checkbkpt() {
-    if (static_cast<int>(PC & 0xFFFF) == bkpt_pc) breakpoint_reached();
+    if (at_breakpoint()) breakpoint_reached();
 }
 
 // Texts of the debugger screen.
@@ -31,13 +33,17 @@ extern char disass_box[DISASS_BOX];          // 20 instructions from PC
 extern char registers_box[REGISTERS_BOX];    // PC
 extern char *periph_box;                     // gate array and MC6846 registers, disk CRCs
 extern char *log_box;                        // processor state after each refresh
+constexpr int KEYS_BOX = 512;
+extern char keys_box[KEYS_BOX];              // the breakpoint and the command keys
+extern const char debugger_help[];           // the Help menu's text: keys and commands
 
 void disass_debugger();
 void regs_debugger();
 void periph_debugger();
 void DisplayHardRegisters(char *str);  // appends the I/O registers and the disk CRCs
 void log_processor_state(char *str);   // replaces str by every register, the flags and cl
-void refresh_views();                  // listing, registers, I/O registers, then the log
+void keys_debugger();                  // the breakpoint set (or none) and the command keys
+void refresh_views();                  // listing, registers, I/O registers, the log, the keys
 
 // The address field read as a hexadecimal address 0..FFFF; false when it holds none.
 bool parse_address(const char *field, unsigned *adr);
@@ -58,6 +64,8 @@ int step();
 int stepover();
 int tobreak();
 int tobreaknoconfirm();
+int clear_breakpoint();
+int show_help();
 int quit();
 int preview();
 int clear_log();

@@ -19,6 +19,25 @@ int bkpt_pc = -1;
 char breakpoint_str[BREAKPOINT_STR];
 char disass_box[DISASS_BOX];
 char registers_box[REGISTERS_BOX];
+char keys_box[KEYS_BOX];
+
+const char debugger_help[] =
+    "Keys and commands of the debugger\n"
+    "\n"
+    "F7   step: run one instruction\n"
+    "F8   step over: run until the instruction after\n"
+    "     a call (a held Space or Escape stops it)\n"
+    "G    go: run until PC reaches the address typed\n"
+    "     in the field, the breakpoint\n"
+    "R    remove the breakpoint\n"
+    "P    where the field's address is mapped\n"
+    "L    clear the log box\n"
+    "Esc  close the debugger, the TO8 goes on\n"
+    "\n"
+    "The field takes hexadecimal digits (0 to FFFF);\n"
+    "the keys work wherever the focus is. Going on\n"
+    "from the breakpoint runs its instruction first.\n"
+    "Commands > Go to breakpoint asks before it runs.\n";
 
 namespace {
 
@@ -94,11 +113,24 @@ void log_processor_state(char *str) {
                   (cc >> 4) & 1, (cc >> 3) & 1, (cc >> 2) & 1, (cc >> 1) & 1, cc & 1, static_cast<unsigned>(cl));
 }
 
+void keys_debugger() {
+    char set[24] = "none";
+    if (bkpt_pc >= 0) std::snprintf(set, sizeof set, "%04X", bkpt_pc & 0xFFFF);
+    std::snprintf(keys_box, KEYS_BOX,
+                  "Breakpoint: %s\n"
+                  "F7 step   F8 step over   Esc back to the TO8\n"
+                  "G  go to the address in the field (breakpoint)\n"
+                  "R  remove the breakpoint   L  clear the log\n"
+                  "P  where the field's address is mapped\n",
+                  set);
+}
+
 void refresh_views() {
     disass_debugger();
     regs_debugger();
     periph_debugger();
     log_processor_state(log_box);
+    keys_debugger();
 }
 
 bool parse_address(const char *field, unsigned *adr) {
@@ -168,6 +200,12 @@ int stepover() {
     while (key_held(HeldKey::escape)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     forget_typed_keys();
     refresh_views();
+    return 2;
+}
+
+int clear_breakpoint() {
+    bkpt_pc = -1;
+    keys_debugger();
     return 2;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
 #include "hw/cartridge.h"
@@ -65,6 +66,12 @@ void set_selected(DIALOG &d, bool on) {
 }
 
 bool selected(const DIALOG &d) { return d.flags & D_SELECTED; }
+
+// A chosen file that the loader refused is named with the reason; the media stay as they were.
+void tell_refusal(bool loaded, const char *path, FileRefusal why) {
+    if (loaded || why == FileRefusal::none) return;
+    alert(get_filename(path), refusal_text(why), nullptr, "&OK", nullptr, 'o', 0);
+}
 
 // Shows a dialog where it is placed, with nothing focused; the index of the object that
 // closed it, or -1 for Escape.
@@ -191,7 +198,8 @@ void menudisk() {
     const int drive = show(diskdial) - DISK_0;
     if (drive >= 0 && drive < 4 && file_select_ex(titles[drive], DISKfname, "SAP", PATH_SIZE, -1, -1)) {
         if (drive == 0) DirectThomDisk(0);
-        LoadSAP(DISKfname, drive);
+        FileRefusal why;
+        tell_refusal(LoadSAP(DISKfname, drive, &why), DISKfname, why);
     }
     screen_refresh = -1;
 }
@@ -205,7 +213,10 @@ void menuk7() {
     }
     switch (show(k7dial)) {
         case K7_READ:
-            if (file_select_ex("Choisissez votre K7", K7fname, "K7", PATH_SIZE, -1, -1)) k7_insert(K7fname);
+            if (file_select_ex("Choisissez votre K7", K7fname, "K7", PATH_SIZE, -1, -1)) {
+                FileRefusal why;
+                tell_refusal(k7_insert(K7fname, &why), K7fname, why);
+            }
             break;
         case K7_REWIND: k7_rewind(); break;
         default: break;  // the recorder is not offered; "RETOUR" or Escape
@@ -221,7 +232,10 @@ void menumemo7() {
         first = 0;
     }
     // A file that cannot be opened loads nothing and leaves the cartridge as it was.
-    if (file_select_ex("Choisissez votre MEMO7", MEMO7fname, "M7", PATH_SIZE, -1, -1)) load_memo7(MEMO7fname);
+    if (file_select_ex("Choisissez votre MEMO7", MEMO7fname, "M7", PATH_SIZE, -1, -1)) {
+        FileRefusal why = FileRefusal::none;  // a read error after opening says nothing more
+        tell_refusal(load_memo7(MEMO7fname, &why), MEMO7fname, why);
+    }
     screen_refresh = -1;
 }
 

@@ -1,8 +1,10 @@
 """The debugger in the real window, on a running test monitor (tests/roms/menus_monitor.asm):
-F10 opens it with the listing from PC and the register, processor and I/O views; F7 steps;
-Escape resumes emulation; an address typed into the field and B run to it and the debugger
-opens there again; a field that is no address answers with an alert. The texts are read off
-the screenshots as Allegro's font draws them; the first picture is kept among the artefacts."""
+F10 opens it with the listing from PC and the register, processor and I/O views, every box
+inside the 640 x 400 window; F7 steps; Escape resumes emulation; an address typed into the
+field and G, pressed while the field has the focus, run to it and the debugger opens there
+again; R clears the breakpoint; a field that is no address answers with an alert; the Help
+menu shows the keys. The texts are read off the screenshots as Allegro's font draws them;
+the first picture is kept among the artefacts."""
 import os
 import sys
 import time
@@ -14,12 +16,13 @@ import harness  # noqa: E402
 BLACK = (0, 0, 0)  # the debugger's text colour
 TITLE = (0, 18, 240, 16)
 LISTING = (2, 32, 480, 160)
-LOG = (2, 202, 480, 198)
+LOG = (2, 198, 480, 120)
+KEYS = (2, 324, 480, 72)
 REGISTERS = (490, 32, 144, 220)
 FIELD = (600, 263)  # right of the longest text, so that the pointer hides none of it
 FIELD_BOX = (490, 258, 144, 12)
 FIELD_START = (490, 258, 24, 12)
-PERIPH = (490, 276, 144, 118)
+PERIPH = (490, 276, 144, 120)
 HEX_UPPER, HEX_LOWER = "0123456789ABCDEF", "0123456789abcdef"
 
 COLOURS = harness.MENUS_MONITOR_COLOURS
@@ -84,13 +87,11 @@ class DebuggerTest(unittest.TestCase):
         return harness.find_text(self.ostra.screenshot(), text, BLACK, FIELD_BOX)
 
     def type_address(self, text):
-        """Types into the address field, then hands the focus to the listing so that the
-        shortcut keys reach the dialog. The dialog takes one key per round of its loop and
-        the pointer before the keys: the text must show before the pointer moves on."""
+        """Types into the address field and leaves the focus there: the command keys are
+        no hexadecimal digits, and the field passes them on."""
         self.focus_field()
         self.ostra.type(text)
         harness.wait_until(lambda: self.field_shows(text), what='"%s" in the field' % text)
-        self.click(200, 100)
 
     def answer_alert(self, text):
         """Waits for an alert that says text, and closes it with Return."""
@@ -138,13 +139,12 @@ class DebuggerTest(unittest.TestCase):
 
         ostra.key("F10")
         self.wait_debugger("F10 to open the debugger again")
-        self.type_address("zz")
-        ostra.key("b")
+        self.focus_field()
+        ostra.type("zz")  # no hexadecimal digits: the field takes neither
+        ostra.key("g")
         self.answer_alert("Not a hexadecimal address:")
         before = self.wait_debugger("the debugger after the alert")
-        self.focus_field()
-        ostra.key("BackSpace", "BackSpace")
-        harness.wait_until(lambda: not self.field_shows("z"), what="the field emptied")
+        self.assertFalse(self.field_shows("z"))
         loop = main_loop_address(self.monitor)
         self.assertNotEqual(self.shown_pc(before), loop, "the monitor waits in its frame routine")
         self.type_address("%x" % loop)
@@ -161,8 +161,10 @@ class DebuggerTest(unittest.TestCase):
         shot = self.wait_debugger("the debugger still open after No")
         self.assertEqual(self.shown_pc(shot), self.shown_pc(before))
         self.assertTrue(self.field_shows("%x" % loop))
-        ostra.key("b")
+        self.focus_field()
+        ostra.key("g")
         shot = self.wait_pc(loop, "the breakpoint at the top of the monitor's loop")
+        self.assertIsNotNone(harness.find_text(shot, "Breakpoint: %04X" % loop, BLACK, KEYS))
         self.assertEqual(self.listing_addresses(shot)[1][0], "%04X" % loop)
 
         # Into the frame routine, where the beam bit that it waits for cannot change while
@@ -197,6 +199,55 @@ class DebuggerTest(unittest.TestCase):
                                     and not harness.find_text(s, "1234", BLACK, FIELD_BOX))(
                                         ostra.screenshot()),
                            what="the breakpoint reached again, the field emptied")
+
+        # R clears it: the machine then runs on, frame after frame, and the debugger stays shut.
+        ostra.key("r")
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Breakpoint: none", BLACK, KEYS),
+                           what="R to clear the breakpoint")
+        self.resume_and_see_frames()
+        self.assertIsNone(harness.find_text(ostra.screenshot(), "Kalvo integrated debugger", BLACK, TITLE))
+
+    def full_rows(self, shot, x, width):
+        """The rows of the window where width pixels from x are all black: a box's top or
+        bottom edge."""
+        return [y for y in range(shot.height)
+                if all(shot.pixel(x + dx, y) == BLACK for dx in range(width))]
+
+    def test_every_box_lies_inside_the_window(self):
+        self.ostra.key("F10")
+        shot = self.wait_debugger("F10 to open the debugger")
+        # Left column: listing, log and keys, each with its top and bottom edge; right column:
+        # registers and I/O registers (the field between them has no frame).
+        self.assertGreaterEqual(len(self.full_rows(shot, LOG[0], LOG[2])), 6)
+        self.assertGreaterEqual(len(self.full_rows(shot, REGISTERS[0], 130)), 4)
+        for text in ["Breakpoint: none", "F7 step   F8 step over   Esc back to the TO8",
+                     "P  where the field's address is mapped"]:
+            self.assertIsNotNone(harness.find_text(shot, text, BLACK, KEYS), text)
+        self.assertIsNotNone(harness.find_text(shot, "cycles=", BLACK, LOG))
+
+    def test_help_menu_shows_the_keys(self):
+        ostra = self.ostra
+        ostra.key("F10")
+        self.wait_debugger("F10 to open the debugger")
+        # Up and Down in an empty Help menu used to end the program with signal 11.
+        ostra.key("alt+h")
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Keys and commands", BLACK),
+                           what="the Help menu")
+        ostra.key("Up", "Down", "Up")
+        time.sleep(0.5)
+        self.assertIsNone(ostra.process.poll(), "ostra ended")
+        ostra.key("Return")
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Keys and commands of the debugger",
+                                                     BLACK), what="the help text")
+        shot = ostra.screenshot()
+        for text in ["F7   step: run one instruction", "R    remove the breakpoint"]:
+            self.assertIsNotNone(harness.find_text(shot, text, BLACK), text)
+        ostra.key("Return")
+        harness.wait_until(lambda: not harness.find_text(ostra.screenshot(), "Keys and commands of the debugger",
+                                                         BLACK), what="the help to close")
+        self.wait_debugger("the debugger after the help")
+        self.resume_and_see_frames()
+        self.assertIsNone(ostra.process.poll())
 
 
 if __name__ == "__main__":

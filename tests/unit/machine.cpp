@@ -1,6 +1,7 @@
 #include "machine.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -102,6 +103,8 @@ std::string temp_dir() {
     temp_dirs.push_back(buf.data());
     return buf.data();
 }
+
+void make_fifo(const std::string &path) { EXPECT_EQ(mkfifo(path.c_str(), 0644), 0) << path; }
 
 void MachineTest::TearDown() {
     for (const auto &d : temp_dirs) std::filesystem::remove_all(d);

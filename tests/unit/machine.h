@@ -2,6 +2,7 @@
 // dispatch tables, the registers and the I/O registers set back to their power-on state.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ void write_file(const std::string &path, const std::vector<uint8_t> &bytes);
 std::string rom_path(const std::string &name);
 // A fresh empty folder for the test's files, removed by the fixture's TearDown.
 std::string temp_dir();
+// A named pipe at path with no writer: opening it for reading would wait for ever.
+void make_fifo(const std::string &path);
+
+// Ends the test process (SIGALRM) when the scope lasts longer than `seconds`: a call that
+// blocks fails the test instead of hanging the run.
+struct Deadline {
+    explicit Deadline(unsigned seconds) { alarm(seconds); }
+    ~Deadline() { alarm(0); }
+};
 
 struct MachineTest : ::testing::Test {
     void SetUp() override { reset_machine(); }

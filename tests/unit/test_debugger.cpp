@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/machine.h"
 #include "cpu/cpu.h"
 #include "hw/disk.h"
 #include "hw/io.h"
+#include "hw/keyboard.h"
 #include "machine.h"
 #include "ui/debugger.h"
 
@@ -15,8 +17,18 @@ namespace {
 
 constexpr unsigned CODE = 0x6100;  // RAM bank 1 at 0x6000-0x9FFF in the power-on page table
 
+// What the machine showed each time the debugger opened; after five openings the probe
+// clears the breakpoint, as a user would, so that a frame can end.
+struct Stop {
+    unsigned pc, a, s;
+};
+std::vector<Stop> stops;
 int opened;
-void probe() { opened++; }
+void probe() {
+    opened++;
+    stops.push_back({PC & 0xFFFF, A & 0xFF, S & 0xFFFF});
+    if (stops.size() >= 5) bkpt_pc = -1;
+}
 
 // Scripted host keys: Space is held from the given poll on, Escape for a few polls after it.
 int polls, space_from, escape_polls;
@@ -31,6 +43,7 @@ struct DebuggerTest : MachineTest {
         MachineTest::SetUp();
         bkpt_pc = -1;
         opened = 0;
+        stops.clear();
         open_debugger = probe;
         polls = 0;
         space_from = 1 << 30;
@@ -62,6 +75,54 @@ TEST_F(DebuggerTest, BreakpointOpensTheDebuggerOnlyAtItsAddress) {
     checkbkpt();
     checkbkpt();
     EXPECT_EQ(opened, 2) << "the breakpoint stays set once reached";
+}
+
+// The frame loop enters an interrupt handler between two steps; the check before each
+// instruction stops the machine on the handler's first one, before it runs.
+TEST_F(DebuggerTest, BreakpointOnTheFirstInstructionOfAnInterruptHandler) {
+    code(CODE, {0x20, 0xFE});      // BRA *
+    code(0x6200, {0x12, 0x3B});    // NOP; RTI
+    MON[0][0x1FF8] = 0x62;         // IRQ vector
+    MON[0][0x1FF9] = 0x00;
+    vbl = 1;                       // the timer (divisor 26 from 0xE7C7 = 0xFF) is not due
+    TO_keypressed = 1;             // a key interrupt, taken at the first line
+    bkpt_pc = 0x6200;
+    run_frame();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].pc, 0x6200u);
+    EXPECT_EQ(stops[0].s, 0x9000u - 12) << "the whole state stacked, the handler not yet run";
+}
+
+// Going on from the breakpoint runs its instruction before the next check, whether the
+// debugger was opened there by the breakpoint or by F10 (command 3) with PC on its address:
+// a breakpoint in a loop stops once per pass.
+TEST_F(DebuggerTest, ContinuingRunsTheInstructionAtTheBreakpointFirst) {
+    for (int f10 : {0, 1}) {
+        SCOPED_TRACE(f10 ? "opened by F10" : "opened by the breakpoint");
+        SetUp();
+        code(CODE, {0x4C, 0x20, 0xFD});  // INCA; BRA back to it
+        bkpt_pc = CODE;
+        command = f10 ? 3 : 0;
+        run_frame();
+        ASSERT_EQ(stops.size(), 5u);
+        for (unsigned i = 0; i < stops.size(); i++) {
+            EXPECT_EQ(stops[i].pc, CODE);
+            EXPECT_EQ(stops[i].a, i) << "one INCA between two stops";
+        }
+    }
+}
+
+TEST_F(DebuggerTest, ClearBreakpointAndTheKeysBoxShowIt) {
+    bkpt_pc = 0xE806;
+    keys_debugger();
+    EXPECT_EQ(std::string(keys_box).substr(0, 17), "Breakpoint: E806\n");
+    EXPECT_EQ(clear_breakpoint(), 2);
+    EXPECT_EQ(bkpt_pc, -1);
+    EXPECT_EQ(std::string(keys_box).substr(0, 17), "Breakpoint: none\n");
+    code(CODE, {0x20, 0xFE});  // BRA *
+    PC = 0xE806;
+    checkbkpt();
+    EXPECT_EQ(opened, 0);
 }
 
 TEST_F(DebuggerTest, StepRunsOneInstructionAndRefreshesTheViews) {

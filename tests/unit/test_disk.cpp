@@ -1,7 +1,10 @@
 // The floppy services on SAP images: the record CRC, and sector reads and writes through the
 // monitor's request block, checked against images built by the tests from the format.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -78,7 +81,8 @@ struct DiskTest : MachineTest {
         for (unsigned a = 0; a < 0x10000; a++) mem[a] = load8(a);
         return mem;
     }
-    bool exists(const std::string &p) { return std::filesystem::exists(p); }
+    // A regular file at p (a pipe put in the image's place is never read by the test).
+    bool exists(const std::string &p) { return std::filesystem::is_regular_file(p); }
 };
 
 const std::string missing_name = "/none.sap";
@@ -136,6 +140,24 @@ const DiskCase disk_cases[] = {
     {"the image removed from the host: write creates no file", true, 0, 1, 1, 0x7000, 0x04,
      [](DiskTest &t) { std::remove(t.path.c_str()); },
      [](DiskTest &t) { EXPECT_FALSE(t.exists(t.path)); }},
+    {"the image replaced by a folder on the host: read", false, 0, 1, 1, 0x7000, 0x04,
+     [](DiskTest &t) {
+         std::remove(t.path.c_str());
+         std::filesystem::create_directory(t.path);
+     },
+     nullptr},
+    {"the image replaced by a named pipe on the host: read answers at once", false, 0, 1, 1, 0x7000, 0x04,
+     [](DiskTest &t) {
+         std::remove(t.path.c_str());
+         make_fifo(t.path);
+     },
+     nullptr},
+    {"the image replaced by a named pipe on the host: write answers at once", true, 0, 1, 1, 0x7000, 0x04,
+     [](DiskTest &t) {
+         std::remove(t.path.c_str());
+         make_fifo(t.path);
+     },
+     nullptr},
     {"a missing file chosen for an empty face", false, 2, 1, 1, 0x7000, 0x04,
      [](DiskTest &t) { LoadSAP((t.dir + missing_name).c_str(), 2); }, nullptr},
     {"a missing file chosen for face 1 keeps its image in service", false, 1, 4, 4, 0x7000, 0x00,
@@ -184,6 +206,7 @@ const DiskCase disk_cases[] = {
 // for the status and a read's buffer; the file untouched but for a write's one record, which
 // then reads back into memory as the same bytes.
 TEST_F(DiskTest, ReadAndWriteCases) {
+    Deadline deadline(60);  // a request that blocks on a pipe fails the test
     for (const DiskCase &c : disk_cases) {
         SCOPED_TRACE(c.name);
         fresh();
@@ -231,6 +254,47 @@ TEST_F(DiskTest, ReadAndWriteCases) {
             for (unsigned i = 0; i < 256; i++) EXPECT_EQ(load8(0x9000 + i), mem[(c.buffer + i) & 0xFFFF]) << i;
         }
         if (c.after) c.after(*this);
+    }
+}
+
+// A host error in the middle of a sector write (here a file-size limit that stops the write
+// 95 bytes into the record) leaves the old record whole: the write answers 0x04 with the
+// carry set, the image is byte for byte what it was, and the sector still reads back.
+TEST_F(DiskTest, ShortHostWriteLeavesTheOldRecord) {
+    const struct {
+        const char *name;
+        int tracks, track, sector;
+    } cases[] = {
+        {"a record inside the image", 80, 3, 5},
+        {"a record that would extend the image", 40, 40, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        img = SapImage(c.tracks);
+        img.write(path);
+        const std::vector<uint8_t> before = read_file(path);
+        request(0, c.track, c.sector, 0x7000);
+        const rlim_t limit = SapImage::offset(c.track, c.sector) + 95;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+            const rlimit size{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &size);
+            setcc(0);
+            WriteSector();
+            _exit(load8(0x604E) == DISK_NO_SECTOR && (getcc() & 0x01) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status 0x04 and carry set in the child";
+        EXPECT_TRUE(read_file(path) == before) << "the image changed";
+        if (c.track < c.tracks) {
+            ReadSector();
+            EXPECT_EQ(load8(0x604E), DISK_OK);
+            for (int i = 0; i < 256; i++) ASSERT_EQ(load8(0x7000 + i), img.plain(c.track, c.sector)[i]) << i;
+        }
     }
 }
 

@@ -1,7 +1,12 @@
-// The cassette reader and the MEMO7 cartridge loader on real files.
+// The cassette reader and the MEMO7 cartridge loader on real files, and what every media
+// loader does with a file that is not a regular one.
+#include <filesystem>
+
+#include "core/host_file.h"
 #include "core/memory.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"
+#include "hw/disk.h"
 #include "machine.h"
 
 namespace ostra::test {
@@ -79,6 +84,61 @@ TEST_F(CassetteTest, InsertRewindAndEject) {
     k7_eject();
     EXPECT_EQ(K7in, nullptr);
     EXPECT_EQ(k7_read_byte(), -1);
+}
+
+// The media each loader holds, as text to compare.
+std::string disk_face_1() { return std::to_string(SAPfile[1]) + ":" + SAPfname[1]; }
+std::string cassette_reader() { return K7in ? "a cassette at byte " + std::to_string(std::ftell(K7in)) : "empty"; }
+std::string cartridge_bank() { return std::to_string(EXT[0]) + "," + std::to_string(EXT[8191]); }
+
+struct Loader {
+    const char *name;
+    bool (*load)(const char *path, FileRefusal *why);
+    std::string (*media)();
+    const char *after_refusal;  // what the loader holds then; null: the media it had
+};
+
+const Loader loaders[] = {
+    {"disk face 1", [](const char *p, FileRefusal *w) { return LoadSAP(p, 1, w); }, disk_face_1, nullptr},
+    // The reader is emptied before the new cassette is opened.
+    {"cassette", k7_insert, cassette_reader, "empty"},
+    {"cartridge", load_memo7, cartridge_bank, nullptr},
+};
+
+using MediaRefusal = MachineTest;
+
+// Every loader takes regular files only, checked before anything is opened: a missing file,
+// a folder and a named pipe with no writer (which an open would wait on for ever) are each
+// refused at once with their reason, and the media in place stay as they were.
+TEST_F(MediaRefusal, OnlyRegularFilesAreLoaded) {
+    const std::string dir = temp_dir();
+    const std::string good = dir + "/good.img", folder = dir + "/folder.img", pipe = dir + "/pipe.img";
+    write_file(good, std::vector<uint8_t>(400, 0x5A));
+    std::filesystem::create_directory(folder);
+    make_fifo(pipe);
+    const struct {
+        std::string path;
+        FileRefusal why;
+        const char *said;
+    } files[] = {
+        {dir + "/none.img", FileRefusal::cannot_open, "none.img: cannot be opened"},
+        {folder, FileRefusal::folder, "folder.img: is a folder"},
+        {pipe, FileRefusal::not_regular, "pipe.img: is not a regular file"},
+    };
+    for (const Loader &l : loaders) {
+        for (const auto &f : files) {
+            SCOPED_TRACE(std::string(l.name) + ", " + f.said);
+            FileRefusal why = FileRefusal::none;
+            ASSERT_TRUE(l.load(good.c_str(), &why));
+            EXPECT_EQ(why, FileRefusal::none);
+            const std::string before = l.media();
+            Deadline deadline(20);
+            EXPECT_FALSE(l.load(f.path.c_str(), &why));
+            EXPECT_EQ(why, f.why);
+            EXPECT_EQ(refusal_message(std::filesystem::path(f.path).filename().c_str(), why), f.said);
+            EXPECT_EQ(l.media(), l.after_refusal ? l.after_refusal : before);
+        }
+    }
 }
 
 }  // namespace

@@ -65,14 +65,26 @@ TEST_F(RomLoading, MissingImageIsNamedOnTheErrorStream) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Manque le fichier :bios/basic1.rom");
 }
 
-// A folder opens for reading on this host but holds no image: it is answered as missing, not
-// loaded as a bank of 0xFF.
-TEST_F(RomLoading, FolderInPlaceOfAnImageIsNamedAsMissing) {
-    std::filesystem::remove("bios/to8mon2.rom");
-    std::filesystem::create_directory("bios/to8mon2.rom");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(load_rom_images());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Manque le fichier :bios/to8mon2.rom");
+// Only a regular file is an image. A folder opens for reading on this host but holds no
+// bytes, and a named pipe with no writer would block the open for ever: both are named as
+// missing, with what they are, at once.
+TEST_F(RomLoading, AnythingButARegularFileIsNamedAsMissing) {
+    const struct {
+        void (*make)(const char *);
+        const char *said;
+    } cases[] = {
+        {[](const char *p) { std::filesystem::create_directory(p); },
+         "Manque le fichier :bios/to8mon2.rom (is a folder)"},
+        {[](const char *p) { test::make_fifo(p); }, "Manque le fichier :bios/to8mon2.rom (is not a regular file)"},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::remove("bios/to8mon2.rom");
+        c.make("bios/to8mon2.rom");
+        test::Deadline deadline(20);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(load_rom_images());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    }
 }
 
 TEST_F(RomLoading, HookSitesArePatched) {
