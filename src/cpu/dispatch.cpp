@@ -3,7 +3,7 @@
 //
 // Handler names: mnemonic + addressing mode letter
 //   i immediate (or inherent on an accumulator)   d direct   e extended   x indexed
-// ___ marks an opcode the processor does not define (handled by `unknown`).
+// ___ marks an opcode the processor does not define (handled by `unknown`, a 2-cycle no-op).
 // 0x01 (OP01, a two-byte no-op) and 0x02 (TRAP, the ROM hook entry) are the emulator's own.
 #include "cpu/cpu.h"
 #include "cpu/handlers.h"
@@ -14,7 +14,9 @@ handler PFONCT[256];
 handler PFONCTS[256];
 handler PFONCTSS[256];
 
-void unknown() {}
+// An undefined opcode costs the 2 cycles of the shortest instruction, one byte or two behind a
+// prefix alike, so that a program run into data still lets time pass.
+void unknown() { cl += 2; }
 
 void CODE10xx() {
     m = fetch8();
