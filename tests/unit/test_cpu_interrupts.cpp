@@ -106,7 +106,7 @@ loop    bra  loop
     EXPECT_EQ(load16(0x6FF4 + 10), after) << "stacked PC";
     EXPECT_EQ(load8(0x9005), 1) << "execution went on after the CWAI";
     EXPECT_EQ(PC, symbol("loop"));
-    EXPECT_EQ(wait, 0) << "the frame loop clears the wait";
+    EXPECT_EQ(wait, 0) << "the interrupt ends the wait";
 }
 
 // Programs that wait for the timer interrupt of their frame or call a software interrupt.
