@@ -32,23 +32,38 @@ constexpr uint32_t TIMER_STRETCH = 80;  // cycles during which port0 bit 0 shows
 void set_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 | bits); }
 void clear_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 & ~bits); }
 
+// The IRQ line is asserted: the interrupt is taken when the I mask is clear (true); a SYNC
+// wait ends either way.
+bool raise_irq() {
+    getcc();
+    if (!(CC & 0x10)) {
+        IRQ();
+        return true;
+    }
+    if (wait == WAIT_SYNC) wait = 0;
+    return false;
+}
+
 // At the start of each line: a pending key interrupt is taken once the I mask is clear.
 void keyboard_interrupt_test() {
-    getcc();
-    if (!(CC & 0x10) && TO_keypressed) {
-        TO_keypressed = 0;
-        IRQ();
+    if (TO_keypressed && raise_irq()) TO_keypressed = 0;
+}
+
+// Runs instructions until cl reaches the target. While the processor waits no instruction
+// runs, but the time passes all the same.
+void run_to(uint32_t target) {
+    while (cl < target) {
+        if (wait) {
+            cl = target;
+            return;
+        }
+        instruction_step();
     }
 }
 
-// Runs instructions until cl reaches the advanced target; CWAI's wait stops the loop.
 void run_cycles(uint32_t n, uint32_t *exact_cl) {
     *exact_cl += n;
-    if (wait) return;
-    while (cl < *exact_cl) {
-        instruction_step();
-        if (wait) return;
-    }
+    run_to(*exact_cl);
 }
 
 void Run6809AndSyncOnVideo(int number_of_lines, uint32_t *exact_cl) {
@@ -108,10 +123,8 @@ void timer_interrupt(uint32_t *exact_cl) {
     const unsigned divisor = (MON[0][IO_TIMER - 0xE000] & 0xFF) / 10 + 1;
     if (static_cast<unsigned>(vbl.load()) % divisor != 0) return;
     set_mirrored(port0, IO_PORT0, port0 | 0x01);
-    getcc();
-    if (!(CC & 0x10)) IRQ();  // with I set this tick's interrupt is lost
-    *exact_cl += TIMER_STRETCH;
-    while (cl < *exact_cl) instruction_step();
+    raise_irq();  // with I set this tick's interrupt is lost
+    run_cycles(TIMER_STRETCH, exact_cl);
     set_mirrored(port0, IO_PORT0, port0 & ~0x01u);
 }
 
@@ -146,7 +159,7 @@ void run_frame() {
     if (mode80_vbl && vbl - mode80_vbl >= 0) SetGraphicMode(MODE_SWITCH80);
     timer_interrupt(&exact_cl);
 
-    while (cl < FRAME_CYCLES) instruction_step();
+    run_to(FRAME_CYCLES);
     cl -= FRAME_CYCLES;
 
     CALC_SOUND();
@@ -156,10 +169,6 @@ void run_frame() {
     }
     lastvbl = vbl;
     SWAP_SOUND();
-    if (wait) {
-        cl = 0;
-        wait = 0;
-    }
 }
 
 }  // namespace ostra

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 
 #include "hw/io.h"
@@ -26,6 +27,13 @@ cell *allocate(int cells, const char *failure) {
         std::exit(1);
     }
     return bank;
+}
+
+// Whether a page table entry points into a bank (at one of its four 4 KB quarters).
+bool in_bank(const cell *page, const cell *bank) {
+    for (int q = 0; q < 4; q++)
+        if (page == bank + 0x1000 * q) return true;
+    return false;
 }
 
 }  // namespace
@@ -60,6 +68,16 @@ void reset_page_table() {
     baROM = 0;
 }
 
+void flag_video_pages() {
+    const cell *shown = RAM[(GE7DD >> 6) & 3];
+    for (int p : {0, 1, 2, 3, 10, 11, 12, 13}) IS_VRAM[p] = in_bank(MAPPER[p], shown) ? -1 : 0;
+}
+
+bool stores_writes(unsigned page) {
+    if (page >= 4 && page <= 13) return true;
+    return page <= 3 && (GE7E6 & 0x60) == 0x60;  // RAM mapped there and writable
+}
+
 void map8(unsigned ADR, unsigned OP) {
     ADR &= 0xFFFF;
     const unsigned page = ADR >> 12;
@@ -67,23 +85,18 @@ void map8(unsigned ADR, unsigned OP) {
         hardware(ADR, OP);
         return;
     }
-    if (page >= 4 && page <= 13) {
-        MAPPER[page][ADR & 0xFFF] = OP & 0xFF;
-        return;
-    }
-    // Cartridge space (pages 0-3) and the monitor page 15.
     if (ADR <= 7 && !(GE7E6 & 0x20)) {
         // A write to 0x0000-0x0007 selects the ROM bank of the cartridge space; the value
         // written does not matter.
         baROM = ADR & 3;
-        if (PRC & 0x04) map_pages(0, 4, ROM[baROM]);
-        return;
-    }
-    if (page <= 3 && (GE7E6 & 0x60) == 0x60) {
-        MAPPER[page][ADR & 0xFFF] = OP & 0xFF;  // write-enabled RAM in the cartridge space
+        if (PRC & 0x04) {
+            map_pages(0, 4, ROM[baROM]);
+            flag_video_pages();
+        }
         return;
     }
     // ROM, the cartridge, write-protected cartridge RAM and the monitor are never written.
+    if (stores_writes(page)) MAPPER[page][ADR & 0xFFF] = OP & 0xFF;
 }
 
 }  // namespace ostra

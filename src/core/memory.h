@@ -31,6 +31,13 @@ inline int load8(unsigned ADR) {
 }
 // Guarded byte write: I/O page, bank select, write-enabled cartridge RAM, ROM protection.
 void map8(unsigned ADR, unsigned OP);
+// Whether a processor write to the page is stored into the cell it shows: always in the RAM
+// windows 0x4000-0xDFFF, in the cartridge space only while write-enabled RAM is there.
+bool stores_writes(unsigned page);
+
+// The video page flags of the banked windows (pages 0-3 and 10-13), set while a page shows
+// the displayed RAM bank (0xE7DD bits 6-7). Every path that maps a bank there calls it.
+void flag_video_pages();
 
 // Points pages first..first+count-1 at consecutive 4 KB quarters of a bank, from cell `from`.
 inline void map_pages(int first, int count, cell *bank, int from = 0) {

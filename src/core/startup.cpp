@@ -157,6 +157,7 @@ void ColdReset() {
     S = 0x8000;
     CC = 0;
     setcc(0);
+    wait = 0;  // a reset ends CWAI's and SYNC's waits
 }
 
 void quit_program(int status) {

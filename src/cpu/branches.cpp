@@ -1,6 +1,7 @@
 // MC6809 flow of control: the short and long branches, BSR/LBSR, JMP, JSR, RTS and NOP, the
-// software interrupt and its return, CWAI, the IRQ entry raised by the frame loop, and the
-// emulator's own opcodes 0x01 (a two-byte no-op) and 0x02 (the ROM hook trap).
+// software interrupts SWI, SWI2, SWI3 and their return, the waits CWAI and SYNC, the IRQ entry
+// raised by the frame loop, and the emulator's own opcodes 0x01 (a two-byte no-op) and 0x02
+// (the ROM hook trap).
 #include "core/hooks.h"
 #include "core/machine.h"
 #include "cpu/handlers.h"
@@ -11,6 +12,8 @@ namespace ostra {
 
 namespace {
 
+constexpr unsigned VECTOR_SWI3 = 0xFFF2;
+constexpr unsigned VECTOR_SWI2 = 0xFFF4;
 constexpr unsigned VECTOR_IRQ = 0xFFF8;
 constexpr unsigned VECTOR_SWI = 0xFFFA;
 
@@ -44,8 +47,15 @@ inline void jump_to_subroutine(unsigned target) {
 // The entries that stack the whole machine state (E set), 12 bytes at one cycle each.
 inline void stack_entire_state() {
     getcc();
-    setcc(CC | 0x80);
+    CC |= 0x80;
+    setcc(CC);
     push_regs(S, U, 0xFF);
+}
+
+// SWI2 and SWI3 leave the I and F masks as they are.
+inline void software_interrupt(unsigned vector) {
+    stack_entire_state();
+    PC = load16(vector);
 }
 
 }  // namespace
@@ -105,11 +115,18 @@ void SWI() {
     cl += 7;
 }
 
+// SWI2 and SWI3: 12 cycles of stacking + 8.
+void SWI2() { software_interrupt(VECTOR_SWI2); cl += 8; }
+void SWI3() { software_interrupt(VECTOR_SWI3); cl += 8; }
+
 // IRQ, called by the frame loop with I clear: 12 cycles of stacking + 7; I masked, F kept.
+// After CWAI the state is already stacked: only the vector is taken (the 7 cycles). Either
+// way the processor waits no longer.
 void IRQ() {
-    stack_entire_state();
+    if (wait != WAIT_CWAI) stack_entire_state();
+    wait = 0;
     PC = load16(VECTOR_IRQ);
-    CC |= 0x10;
+    CC = getcc() | 0x10;
     setcc(CC);
     cl += 7;
 }
@@ -121,13 +138,22 @@ void RTI() {
     cl += 3;
 }
 
-// CWAI clears the masks given by its operand and waits: the frame loop runs no instruction
-// until the next interrupt, whose entry stacks the state so that RTI returns after the CWAI.
+// CWAI clears the masks given by its operand, stacks the whole state at once (E set) and
+// waits: the next interrupt it accepts only fetches its vector, and the handler's RTI returns
+// after the CWAI. 20 cycles, the stacking included.
 void CWAI() {
     CC = getcc() & fetch8();
     setcc(CC);
-    cl += 20;
-    wait = -1;
+    stack_entire_state();
+    cl += 20 - 12;
+    wait = WAIT_CWAI;
+}
+
+// SYNC stops the processor until an interrupt is requested: a masked request resumes it at
+// the next instruction, an unmasked one is taken (the frame loop decides which).
+void SYNC() {
+    cl += 4;
+    wait = WAIT_SYNC;
 }
 
 void OP01() { PC++; cl += 2; }

@@ -26,7 +26,7 @@ extern handler PFONCT[256];    // page 0
 extern handler PFONCTS[256];   // page 2, after 0x10
 extern handler PFONCTSS[256];  // page 3, after 0x11
 extern handler INDEX[256];     // indexed postbytes
-extern unsigned *exreg[16];    // EXG/TFR register codes; null: D (0) or CC (others)
+extern unsigned *exreg[16];    // EXG/TFR register codes; null: D (0), CC (0xA), none (others)
 
 int getcc();
 void setcc(int i);

@@ -3,9 +3,8 @@
 //
 // Handler names: mnemonic + addressing mode letter
 //   i immediate (or inherent on an accumulator)   d direct   e extended   x indexed
-// ___ marks an opcode the processor does not define (handled by `unknown`); SYNC (0x13),
-// SWI2 (0x10 0x3F) and SWI3 (0x11 0x3F) are not provided and land there too. 0x01 (OP01, a
-// two-byte no-op) and 0x02 (TRAP, the ROM hook entry) are the emulator's own.
+// ___ marks an opcode the processor does not define (handled by `unknown`, a 2-cycle no-op).
+// 0x01 (OP01, a two-byte no-op) and 0x02 (TRAP, the ROM hook entry) are the emulator's own.
 #include "cpu/cpu.h"
 #include "cpu/handlers.h"
 
@@ -15,7 +14,9 @@ handler PFONCT[256];
 handler PFONCTS[256];
 handler PFONCTSS[256];
 
-void unknown() {}
+// An undefined opcode costs the 2 cycles of the shortest instruction, one byte or two behind a
+// prefix alike, so that a program run into data still lets time pass.
+void unknown() { cl += 2; }
 
 void CODE10xx() {
     m = fetch8();
@@ -33,7 +34,7 @@ namespace {
 const handler page0[256] = {
   /*        x0        x1        x2        x3        x4        x5        x6        x7        x8        x9        xA        xB        xC        xD        xE        xF */
   /* 0x */ NEGd    , OP01    , TRAP    , COMd    , LSRd    , ___     , RORd    , ASRd    , ASLd    , ROLd    , DECd    , ___     , INCd    , TSTd    , JMPd    , CLRd    ,
-  /* 1x */ CODE10xx, CODE11xx, NOP     , ___     , ___     , ___     , LBRA    , LBSR    , ___     , DAA     , ORCCi   , ___     , ANDCCi  , SEX     , EXG     , TFR     ,
+  /* 1x */ CODE10xx, CODE11xx, NOP     , SYNC    , ___     , ___     , LBRA    , LBSR    , ___     , DAA     , ORCCi   , ___     , ANDCCi  , SEX     , EXG     , TFR     ,
   /* 2x */ BRA     , BRN     , BHI     , BLS     , BCC     , BCS     , BNE     , BEQ     , BVC     , BVS     , BPL     , BMI     , BGE     , BLT     , BGT     , BLE     ,
   /* 3x */ LEAXx   , LEAYx   , LEASx   , LEAUx   , PSHS    , PULS    , PSHU    , PULU    , ___     , RTS     , ABXi    , RTI     , CWAI    , MUL     , ___     , SWI     ,
   /* 4x */ NEGAi   , ___     , ___     , COMAi   , LSRAi   , ___     , RORAi   , ASRAi   , ASLAi   , ROLAi   , DECA    , ___     , INCA    , TSTAi   , ___     , CLRA    ,
@@ -55,7 +56,7 @@ const handler page2[256] = {
   /* 0x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
   /* 1x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
   /* 2x */ ___     , LBRN    , LBHI    , LBLS    , LBCC    , LBCS    , LBNE    , LBEQ    , LBVC    , LBVS    , LBPL    , LBMI    , LBGE    , LBLT    , LBGT    , LBLE    ,
-  /* 3x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
+  /* 3x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , SWI2    ,
   /* 4x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
   /* 5x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
   /* 6x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
@@ -75,7 +76,7 @@ const handler page3[256] = {
   /* 0x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
   /* 1x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
   /* 2x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
-  /* 3x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
+  /* 3x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , SWI3    ,
   /* 4x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
   /* 5x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,
   /* 6x */ ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ,

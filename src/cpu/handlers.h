@@ -53,6 +53,6 @@ void BVC(), BVS(), BPL(), BMI(), BGE(), BLT(), BGT(), BLE();
 void LBRA(), LBRN(), LBHI(), LBLS(), LBCC(), LBCS(), LBNE(), LBEQ();
 void LBVC(), LBVS(), LBPL(), LBMI(), LBGE(), LBLT(), LBGT(), LBLE();
 void BSR(), LBSR(), JMPd(), JMPe(), JMPx(), JSRd(), JSRe(), JSRx();
-void RTS(), NOP(), SWI(), RTI(), CWAI(), OP01(), TRAP();
+void RTS(), NOP(), SWI(), SWI2(), SWI3(), RTI(), CWAI(), SYNC(), OP01(), TRAP();
 
 }  // namespace ostra

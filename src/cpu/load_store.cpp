@@ -27,21 +27,36 @@ inline unsigned lea_z(unsigned a) {
     return a;
 }
 
-// EXG/TFR register codes: exreg names X, Y, U, S, PC, A, B, DP; 0 is D; any other code acts
-// on the condition codes. An 8-bit register receives the low byte of a 16-bit value (the
-// processor never holds a value above 0xFF in A, B or DP).
-inline unsigned reg_read(unsigned code) {
-    if (exreg[code]) return *exreg[code] & 0xFFFF;
-    if (code) return getcc();
-    return get_d();
+// EXG/TFR register codes as the MC6809 reads and writes them: 0 D, 1 X, 2 Y, 3 U, 4 S, 5 PC,
+// 8 A, 9 B, 0xA CC, 0xB DP; 6, 7 and 0xC-0xF name no register. Every transfer moves 16 bits.
+constexpr unsigned NO_REGISTER = 0xFFFF;  // what a code without a register reads as
+inline bool names_register(unsigned code) { return code <= 5 || (code >= 8 && code <= 0xB); }
+inline unsigned reg8(unsigned code) { return code == 0xA ? getcc() : *exreg[code] & 0xFF; }
+
+// The first register of the postbyte: an 8-bit A or B reads with 0xFF above it, CC and DP
+// as the byte in both halves.
+inline unsigned source_value(unsigned code) {
+    if (!names_register(code)) return NO_REGISTER;
+    if (code == 0) return get_d();
+    if (code < 8) return *exreg[code] & 0xFFFF;
+    const unsigned v = reg8(code);
+    return code >= 0xA ? (v << 8) | v : 0xFF00 | v;
 }
+// The second register of an EXG: every 8-bit register reads with 0xFF above it.
+inline unsigned exchanged_value(unsigned code) {
+    if (!names_register(code) || code < 8) return source_value(code);
+    return 0xFF00 | reg8(code);
+}
+// A 16-bit register takes the whole value, an 8-bit one its low byte; a code that names no
+// register is not written.
 inline void reg_write(unsigned code, unsigned v) {
-    if (exreg[code])
-        *exreg[code] = code & 8 ? v & 0xFF : v & 0xFFFF;
-    else if (code)
+    if (!names_register(code)) return;
+    if (code == 0)
+        set_d(v & 0xFFFF);
+    else if (code == 0xA)
         setcc(v & 0xFF);
     else
-        set_d(v & 0xFFFF);
+        *exreg[code] = code & 8 ? v & 0xFF : v & 0xFFFF;
 }
 
 }  // namespace
@@ -111,17 +126,19 @@ void LEAYx() { ea_x(); cl += 4; Y = lea_z(M); }
 void LEASx() { ea_x(); cl += 4; S = M; }
 void LEAUx() { ea_x(); cl += 4; U = M; }
 
+// TFR A,D gives A = 0xFF and B = the old A; EXG A,D swaps A and B; EXG X,CC gives
+// X = 0xFF:CC while EXG CC,X gives X = CC:CC.
 void TFR() {
     m = fetch8();
-    reg_write(m & 0xF, reg_read(m >> 4));
+    reg_write(m & 0xF, source_value(m >> 4));
     cl += 6;
 }
 void EXG() {
     m = fetch8();
-    const unsigned s = m >> 4, t = m & 0xF;
-    const unsigned vs = reg_read(s), vt = reg_read(t);
-    reg_write(t, vs);
-    reg_write(s, vt);
+    const unsigned first = m >> 4, second = m & 0xF;
+    const unsigned v1 = source_value(first), v2 = exchanged_value(second);
+    reg_write(second, v1);
+    reg_write(first, v2);
     cl += 8;
 }
 

@@ -31,9 +31,11 @@ void setcc(int i) {
     ccrest = i & 0xD0;
 }
 
+// The drawing path stores only where the guarded write would: RAM shown there but write
+// protected keeps its byte (and the picture).
 void store8_routed(unsigned a, unsigned v) {
     a &= 0xFFFF;
-    if (IS_VRAM[a >> 12])
+    if (IS_VRAM[a >> 12] && stores_writes(a >> 12))
         fdraw(a, v & 0xFF);
     else
         map8(a, v & 0xFF);

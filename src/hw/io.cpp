@@ -16,14 +16,6 @@ constexpr unsigned CAPS_LOCK = 0x400;       // kb_state: the host Caps Lock flag
 constexpr unsigned PIA_OUTPUT = 0x04;       // MC6821 control bit 2: data address is the output
                                             // register, not the direction register
 
-unsigned displayed_bank() { return (GE7DD >> 6) & 3; }
-
-// The page flags of the four-page window from page `first`: -1 (video memory) while the
-// window shows the displayed RAM bank, else 0.
-void flag_window(int first, bool shown) {
-    for (int p = first; p < first + 4; p++) IS_VRAM[p] = shown ? -1 : 0;
-}
-
 // One event of the sound ring, in the slot of the current 100-cycle stretch of the frame.
 void sound_sample(int v) {
     if (!thomsound || soundbufsize <= 0) return;
@@ -58,11 +50,10 @@ void map_cartridge_space(unsigned v, bool rom_enabled) {
         cell *bank = RAM[v & 0x1F];
         map_pages(0, 2, bank, 0x2000);
         map_pages(2, 2, bank, 0x0000);
-        flag_window(0, (v & 0x1F) == displayed_bank());
     } else {
         map_pages(0, 4, rom_enabled ? ROM[baROM] : EXT);
-        flag_window(0, false);
     }
+    flag_video_pages();
     set_mirrored(GE7E6, IO_E7E6, v);
 }
 
@@ -71,11 +62,11 @@ void map_a000_window(unsigned v) {
     GE7E5 = v;
     map_pages(10, 4, RAM[v & 0x1F]);
     mirror(IO_E7E5, v);
-    flag_window(10, (v & 0x1F) == displayed_bank());
+    flag_video_pages();
 }
 
 // Compatible (TO7/70) banking: the system PIA's port B direction register picks the bank at
-// 0xA000. The page flags stay as they are on this path.
+// 0xA000.
 void compatible_banking() {
     int bank;
     switch (DDRB & 0xF8) {
@@ -87,6 +78,7 @@ void compatible_banking() {
         default: bank = 2; break;
     }
     map_pages(10, 4, RAM[bank]);
+    flag_video_pages();
 }
 
 void memory_controller(unsigned ADR, unsigned OP) {
@@ -131,7 +123,7 @@ void write_PRC(unsigned OP) {
         // The cartridge, whatever 0xE7E6 says. It is never video memory: a page still flagged
         // from RAM shown there before would send processor writes into the cartridge image.
         map_pages(0, 4, EXT);
-        flag_window(0, false);
+        flag_video_pages();
     }
     unsigned v = OP;
     if (OP & 0x20) {
@@ -203,13 +195,13 @@ void write_palette_data(unsigned OP) {
 }
 
 // Border colour and displayed RAM bank. A new displayed bank moves the video page flags of
-// the banked windows and redraws the whole screen.
+// the banked windows and redraws the whole screen; what the windows show stays as mapped,
+// by whichever banking mode mapped it.
 void write_E7DD(unsigned OP) {
     if ((OP & 0x0F) != (GE7DD & 0x0F)) SetBorderColor(OP & 0x0F);
     if ((OP & 0xC0) != (GE7DD & 0xC0)) {
         GE7DD = OP;
-        map_cartridge_space(GE7E6, PRC & 0x04);
-        map_a000_window(GE7E5);
+        flag_video_pages();
         screen_refresh = -1;
     }
     set_mirrored(GE7DD, IO_E7DD, OP);

@@ -100,6 +100,8 @@ const MonitorPatch monitor_patches[] = {
 
 EventRing<int, 64> key_events;
 int prev_code;  // the raw code delivered last
+constexpr int NO_KEY = -1;
+int held_key = NO_KEY;  // scan code of the TO8 key last pressed, until its release
 
 // A device value under the direction register: input bits take it, output bits keep theirs.
 void merge_input(unsigned &reg, unsigned ddr, unsigned cr, unsigned adr, unsigned v) {
@@ -151,17 +153,19 @@ void joystick_key(int key, int release) {
 }
 
 // A TO8 key: the code goes into the monitor's key cell, key-down into bit 0 of port A and
-// the keyboard event into bit 1 of port0. A release clears key-down only if it is the key
-// last pressed (a Shift change in between gives another code and leaves it set).
-void to8_key(unsigned entry, int release) {
+// the keyboard event into bit 1 of port0. A release clears key-down when it is the release of
+// the key last pressed, whatever Shift or AltGr did meanwhile; the release of a key pressed
+// before it leaves the newer key down.
+void to8_key(int key, unsigned entry, int release) {
     TO_keypressed = 1;
     if (entry == 0) return;
-    const unsigned c = ((entry - 1) & 0xFF) ^ (kb_state & SHIFT ? 0x80 : 0);
     if (!release) {
-        MON[1][KEY_CELL] = c;
+        MON[1][KEY_CELL] = ((entry - 1) & 0xFF) ^ (kb_state & SHIFT ? 0x80 : 0);
+        held_key = key;
         merge_ORA(ORA | 0x01);
         set_mirrored(port0, IO_PORT0, port0 | 0x02);
-    } else if (c == (MON[1][KEY_CELL] & 0xFF)) {
+    } else if (key == held_key) {
+        held_key = NO_KEY;
         merge_ORA(ORA & ~0x01u);
     }
 }
@@ -170,10 +174,10 @@ void table_key(int key, int release) {
     unsigned e = key_code[key & 0xFF];
     if (e == KEYPAD_ENTRY) {
         if (!(kb_state & NUMLOCK)) return joystick_key(key, release);
-        return to8_key(key_pad_code[0][key - SC_KEYPAD], release);  // no AltGr layer
+        return to8_key(key, key_pad_code[0][key - SC_KEYPAD], release);  // no AltGr layer
     }
     if ((kb_state & ALTGR) && key < 128 && key_altgr_code[key]) e = key_altgr_code[key];
-    to8_key(e, release);
+    to8_key(key, e, release);
 }
 
 }  // namespace
@@ -219,6 +223,7 @@ void InitKeyboard() {
 void InstallKeyboard() {
     set_mirrored(port0, IO_PORT0, port0 & ~0x02u);
     merge_ORA(ORA & ~0x01u);
+    held_key = NO_KEY;
     MON[1][CONTROL_CELL] = 0;
     kb_state &= ~SHIFT;
     set_host_leds(kb_state);

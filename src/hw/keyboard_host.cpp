@@ -30,7 +30,7 @@ constexpr KeyScan translation[] = {
     {KEY_F9, 67}, {KEY_F10, 68}, {KEY_ESC, 1},
     {KEY_MINUS, 12}, {KEY_EQUALS, 13}, {KEY_BACKSPACE, 14}, {KEY_TAB, 15},
     {KEY_OPENBRACE, 26}, {KEY_CLOSEBRACE, 27}, {KEY_ENTER, 28}, {KEY_QUOTE, 40},
-    {KEY_BACKSLASH, 41}, {KEY_COMMA, 50}, {KEY_STOP, 52}, {KEY_SLASH, 53}, {KEY_SPACE, 57},
+    {KEY_COMMA, 50}, {KEY_STOP, 52}, {KEY_SLASH, 53}, {KEY_SPACE, 57},
     {KEY_DEL, 211}, {KEY_LEFT, 203}, {KEY_RIGHT, 205}, {KEY_UP, 200}, {KEY_DOWN, 208},
     {KEY_LSHIFT, 42}, {KEY_RSHIFT, 54}, {KEY_LCONTROL, 29}, {KEY_ALTGR, 184},
     {KEY_CAPSLOCK, 58},
@@ -40,6 +40,10 @@ constexpr KeyScan translation[] = {
     {KEY_1_PAD, 79}, {KEY_2_PAD, 80}, {KEY_3_PAD, 81}, {KEY_0_PAD, 82}, {KEY_DEL_PAD, 83},
     {KEY_NUMLOCK, 69}, {KEY_ENTER_PAD, 156}, {KEY_RCONTROL, 157},  // the fire button
     {KEY_HOME, 199}, {KEY_INSERT, 210}, {KEY_ALT, 56},
+    // The three keys of the French layout that sit where scan codes 43, 51 and 86 are: the
+    // key right of M on the middle row (`*`), the `;` key and the `<` key. On X11 Allegro
+    // reports them as KEY_BACKSLASH, KEY_COLON (XK_semicolon) and KEY_BACKSLASH2 (XK_less).
+    {KEY_BACKSLASH, 43}, {KEY_COLON, 51}, {KEY_BACKSLASH2, 86},
 };
 
 std::array<uint8_t, 128> make_scan_codes() {

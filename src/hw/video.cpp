@@ -133,6 +133,9 @@ void SetGraphicMode(unsigned mode) {
     mode80_vbl = 0;
     save_pc(1, 16);
     open_and_load(0);
+    // The gate array reads video memory every frame: the whole picture shows the new mode at
+    // once, not only the bytes written from now on.
+    screen_refresh = -1;
 }
 
 }  // namespace ostra

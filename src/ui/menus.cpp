@@ -164,7 +164,11 @@ void read_back_options() {
     switch_sound(selected(menudial2[OPT_SON]));
 }
 
-void soft_reset() { PC = (load8(0xFFFE) << 8) | load8(0xFFFF); }
+// The reset line: PC from the reset vector, and a waiting processor runs again.
+void soft_reset() {
+    PC = (load8(0xFFFE) << 8) | load8(0xFFFF);
+    wait = 0;
+}
 
 void menu() {
     set_menu_colours();

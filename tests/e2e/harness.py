@@ -78,6 +78,65 @@ def xdotool_search(name_pattern, visible_only=False):
                           text=True).stdout.split()
 
 
+class FrenchKeyboard:
+    """The X server's keyboard map with the French layout's main block (evdev keycodes), for as
+    long as the context lasts. Xvfb starts with a US map, and puts its map back whenever its
+    last client leaves, so the map is set through a connection that this object holds open;
+    the keys are put back on exit. Programs started inside the context read the French map."""
+
+    KEYS = {
+        10: ("ampersand", "1"), 11: ("eacute", "2"), 12: ("quotedbl", "3"), 13: ("apostrophe", "4"),
+        14: ("parenleft", "5"), 15: ("minus", "6"), 16: ("egrave", "7"), 17: ("underscore", "8"),
+        18: ("ccedilla", "9"), 19: ("agrave", "0"), 20: ("parenright", "degree"),
+        21: ("equal", "plus"), 24: ("a", "A"), 25: ("z", "Z"), 34: ("dead_circumflex", "dead_diaeresis"),
+        35: ("dollar", "sterling"), 38: ("q", "Q"), 47: ("m", "M"), 48: ("ugrave", "percent"),
+        49: ("twosuperior", "asciitilde"), 51: ("asterisk", "mu"), 52: ("w", "W"),
+        58: ("comma", "question"), 59: ("semicolon", "period"), 60: ("colon", "slash"),
+        61: ("exclam", "section"), 94: ("less", "greater"),
+    }
+
+    def __enter__(self):
+        import ctypes
+        import ctypes.util
+        x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XStringToKeysym.restype = ctypes.c_ulong
+        x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                          ctypes.POINTER(ctypes.c_int)]
+        x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                             ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x, self.ctypes = x, ctypes
+        self.display = x.XOpenDisplay(None)
+        if not self.display:
+            raise AssertionError("cannot open the X display %s" % os.environ.get("DISPLAY"))
+        self.saved = {}
+        for code, names in self.KEYS.items():
+            per = ctypes.c_int()
+            syms = x.XGetKeyboardMapping(self.display, code, 1, ctypes.byref(per))
+            self.saved[code] = [syms[i] for i in range(per.value)]
+            x.XFree(syms)
+            self._set(code, [x.XStringToKeysym(n.encode()) for n in names])
+        x.XSync(self.display, 0)
+        return self
+
+    def _set(self, code, syms):
+        array = (self.ctypes.c_ulong * len(syms))(*syms)
+        self.x.XChangeKeyboardMapping(self.display, code, len(syms), array, 1)
+
+    def __exit__(self, *exc):
+        for code, syms in self.saved.items():
+            self._set(code, syms)
+        self.x.XSync(self.display, 0)
+        self.x.XCloseDisplay(self.display)
+        return False
+
+
 class Image:
     """A screenshot: width, height and packed RGB bytes."""
 

@@ -39,9 +39,10 @@ def key_log(shot):
     return keys
 
 
-class InputTest(unittest.TestCase):
+class InputMonitor(unittest.TestCase):
+    """The program running the input test monitor, and what its screen shows."""
 
-    def setUp(self):
+    def start(self):
         monitor = harness.rom_image("input_monitor")
         self.ostra = harness.Ostra({"to8mon1.rom": monitor, "to8mon2.rom": monitor}).start()
         self.addCleanup(self.ostra.__exit__, None, None, None)
@@ -73,6 +74,12 @@ class InputTest(unittest.TestCase):
         first = byte_at(self.wait_for("the test monitor's screen",
                                       lambda s: byte_at(s, CONTROL_A2) == 0xC4), FRAMES)
         self.wait_for("the frame counter to move", lambda s: byte_at(s, FRAMES) != first)
+
+
+class InputTest(InputMonitor):
+
+    def setUp(self):
+        self.start()
 
     def test_keys_and_joystick(self):
         o = self.ostra
@@ -140,6 +147,32 @@ class InputTest(unittest.TestCase):
             o.keyup("a")
             self.assert_running()
         self.assertIsNone(o.process.poll())
+
+class FrenchKeyboardTest(InputMonitor):
+    """The program started on an X server with the French layout, as a French PC gives it."""
+
+    def setUp(self):
+        french = harness.FrenchKeyboard().__enter__()
+        self.addCleanup(french.__exit__, None, None, None)
+        self.start()
+
+    def test_keys_at_the_places_of_scan_codes_43_51_86(self):
+        # The * key right of M, the ; key and the < key left of W.
+        self.ostra.key("asterisk", "semicolon", "less")
+        self.wait_for("* ; and <", lambda s: key_log(s) == [0xBC, 0x3F, 0xCF])
+
+    def test_a_key_released_after_shift_is_up(self):
+        o = self.ostra
+        o.keydown("a")
+        self.wait_byte(KEY_DOWN, 1, "a held")
+        o.keydown("Shift_L")
+        o.keyup("a")
+        try:
+            self.wait_byte(KEY_DOWN, 0, "a released while Shift is held")
+        finally:
+            o.keyup("Shift_L")
+        self.assertEqual(key_log(self.shot()), [0x2A])
+
 
 if __name__ == "__main__":
     unittest.main()

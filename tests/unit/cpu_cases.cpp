@@ -150,6 +150,13 @@ void run_case(const CpuCase &c) {
 
 }  // namespace
 
+asm6809::Result load_program(const std::string &source) {
+    auto assembled = asm6809::assemble(source, "program");
+    EXPECT_TRUE(assembled.ok()) << (assembled.ok() ? "" : assembled.errors.front().text());
+    for (auto [a, v] : assembled.bytes) MAPPER[a >> 12][a & 0xFFF] = v;
+    return assembled;
+}
+
 void run_cpu_cases(const std::vector<CpuCase> &cases) {
     for (const CpuCase &c : cases) run_case(c);
 }

@@ -11,8 +11,10 @@
 // case runs until PC reaches the label `done`, or the end of the assembled code.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "asm/assembler.h"
 #include "machine.h"
 
 namespace ostra::test {
@@ -27,5 +29,10 @@ struct CpuCase {
 
 // Runs every case on a fresh machine and reports each difference as "name: A=$80 expected $7F".
 void run_cpu_cases(const std::vector<CpuCase> &cases);
+
+// Assembles a program (with ORG lines of its own) and stores its bytes straight into the
+// cells the page table shows, so that ROM and the monitor can be filled too. Fails the test
+// on an assembly error.
+asm6809::Result load_program(const std::string &source);
 
 }  // namespace ostra::test

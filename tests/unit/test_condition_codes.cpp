@@ -48,14 +48,14 @@ TEST_F(MachineTest, GetccReadsEachFlagFromItsDeferredForm) {
     EXPECT_EQ(getcc() & 0xD0, 0xD0) << "E, F and I are held literally";
 }
 
-TEST_F(MachineTest, UndefinedOpcodesAndPrefixesCostNothing) {
+TEST_F(MachineTest, UndefinedOpcodesTakeTwoCyclesAndChangeNothingElse) {
     struct Case {
         std::vector<uint8_t> bytes;
         unsigned pc_advance;
     };
     const Case cases[] = {
-        {{0x05}, 1}, {{0x13}, 1}, {{0x3E}, 1}, {{0x87}, 1},
-        {{0x10, 0x3F}, 2}, {{0x11, 0x3F}, 2}, {{0x10, 0x10}, 2}, {{0x11, 0x11}, 2},
+        {{0x05}, 1}, {{0x38}, 1}, {{0x3E}, 1}, {{0x87}, 1},
+        {{0x10, 0x3E}, 2}, {{0x11, 0x00}, 2}, {{0x10, 0x10}, 2}, {{0x11, 0x11}, 2},
     };
     for (const Case &c : cases) {
         test::put_bytes(RAM[1], 0x100, c.bytes);
@@ -64,7 +64,7 @@ TEST_F(MachineTest, UndefinedOpcodesAndPrefixesCostNothing) {
         const unsigned a = A = 0x12, x = X = 0x3456;
         instruction_step();
         EXPECT_EQ(PC, 0x6100 + c.pc_advance) << std::hex << int(c.bytes[0]);
-        EXPECT_EQ(cl, 100u);
+        EXPECT_EQ(cl, 102u);
         EXPECT_EQ(A, a);
         EXPECT_EQ(X, x);
     }

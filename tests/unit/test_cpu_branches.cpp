@@ -67,8 +67,16 @@ TEST_F(MachineTest, BranchSubroutineInterruptCases) {
         {"RTI of the whole state", "rti",
          "S=$7000 [$7000]=$80,$11,$22,$33,$44,$55,$66,$77,$88,$99,$80,$10 STEPS=1",
          "CC=$80 A=$11 B=$22 DP=$33 X=$4455 Y=$6677 U=$8899 PC=$8010 S=$700C", 15},
-        // CWAI clears the given masks, stacks nothing and waits for the frame loop.
-        {"CWAI", "orcc #$10\ncwai #$EF", "CC=$05 S=$7000 STEPS=2", "CC=$05 S=$7000 WAIT=-1 PC=$8004", 23},
+        // SWI2 and SWI3 stack the whole state with E set and leave I and F as they are.
+        {"SWI2", "swi2", "S=$8000 A=$11 CC=$00 [$FFF4]=$90,$00 STEPS=1",
+         "S=$7FF4 PC=$9000 CC=$80 [$7FF4]=$80,$11 [$7FFE]=$80,$02", 20},
+        {"SWI3 keeps the masks", "swi3", "S=$8000 CC=$50 [$FFF2]=$91,$00 STEPS=1",
+         "S=$7FF4 PC=$9100 CC=$D0 [$7FF4]=$D0 [$7FFE]=$80,$02", 20},
+        // CWAI clears the given masks, stacks the whole state with E set and waits for the
+        // frame loop; SYNC waits without stacking.
+        {"CWAI", "orcc #$10\ncwai #$EF", "CC=$05 S=$7000 STEPS=2",
+         "CC=$85 S=$6FF4 [$6FF4]=$85 [$6FFE]=$80,$04 WAIT=-1 PC=$8004", 23},
+        {"SYNC", "sync", "S=$7000 STEPS=1", "S=$7000 WAIT=1 PC=$8001", 4},
         // The emulator's own opcodes.
         {"OP01 skips a byte", "fcb $01,$55\ndone:", "", "PC=$8002", 2},
         {"TRAP away from a hook", "fcb $02\ndone:", "", "PC=$8001", 0},

@@ -9,14 +9,14 @@
 namespace ostra::test {
 namespace {
 
-constexpr int xx = 0;  // undefined: no cycles
+constexpr int xx = 2;  // undefined: the 2 cycles of the shortest instruction
 constexpr int PF = -1; // a page prefix, checked through its own table
 
 // clang-format off
 const int PAGE0[256] = {
   /*       x0  x1  x2  x3  x4  x5  x6  x7  x8  x9  xA  xB  xC  xD  xE  xF */
   /* 0x */  6,  2,  0,  6,  6, xx,  6,  6,  6,  6,  6, xx,  6,  6,  3,  6,
-  /* 1x */ PF, PF,  2, xx, xx, xx,  5,  9, xx,  2,  3, xx,  3,  2,  8,  6,
+  /* 1x */ PF, PF,  2,  4, xx, xx,  5,  9, xx,  2,  3, xx,  3,  2,  8,  6,
   /* 2x */  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,
   /* 3x */  4,  4,  4,  4,  5,  5,  5,  5, xx,  5,  3,  6, 20, 11, xx, 19,
   /* 4x */  2, xx, xx,  2,  2, xx,  2,  2,  2,  2,  2, xx,  2,  2, xx,  2,
@@ -39,7 +39,7 @@ const int PAGE2[256] = {
   /* 0x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
   /* 1x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
   /* 2x */ xx,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,
-  /* 3x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
+  /* 3x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, 20,
   /* 4x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
   /* 5x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
   /* 6x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
@@ -59,7 +59,7 @@ const int PAGE3[256] = {
   /* 0x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
   /* 1x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
   /* 2x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 3x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
+  /* 3x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, 20,
   /* 4x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
   /* 5x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
   /* 6x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,

@@ -1,6 +1,6 @@
 // Interrupts taken from the frame loop: the timer IRQ stacking the whole state with the
-// vector at 0xFFF8 read from the mapped monitor bank, and CWAI waiting for it and returning
-// after the CWAI through the handler's RTI.
+// vector at 0xFFF8 read from the mapped monitor bank, CWAI and SYNC waiting for it, and the
+// software interrupts SWI2 and SWI3 returning through RTI.
 #include "asm/assembler.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
@@ -18,10 +18,22 @@ irq     sts  $9000          ; where the frame was stacked
         tfr  cc,a
         sta  $9002          ; the flags inside the handler
         inc  $9003          ; number of interrupts
+        lda  $E7E7
+        sta  $9006          ; the beam bits the handler sees
+        ldx  #0
+flag    leax 1,x            ; counts while the timer flag shows, 15 cycles a turn
+        lda  $E7C0
+        lsra
+        bcs  flag
+        stx  $9007
         lda  $9004
         beq  stay
         rti                 ; only when the test asks for a return
 stay    bra  stay
+swi     inc  $900A          ; SWI2 and SWI3 handlers
+        rti
+        org  $FFF2
+        fdb  swi,swi
         org  $FFF8
         fdb  irq
 )";
@@ -94,7 +106,49 @@ loop    bra  loop
     EXPECT_EQ(load16(0x6FF4 + 10), after) << "stacked PC";
     EXPECT_EQ(load8(0x9005), 1) << "execution went on after the CWAI";
     EXPECT_EQ(PC, symbol("loop"));
-    EXPECT_EQ(wait, 0) << "the frame loop clears the wait";
+    EXPECT_EQ(wait, 0) << "the interrupt ends the wait";
+}
+
+// Programs that wait for the timer interrupt of their frame or call a software interrupt.
+// Each expectation is a byte (or the range it must lie in) that the program or the handler
+// stored.
+TEST_F(InterruptTest, WaitsAndSoftwareInterruptsInAFrame) {
+    struct Expect {
+        unsigned adr, low, high;
+    };
+    struct Case {
+        const char *name;
+        const char *program;  // after LDS #$7000 and "the handler returns"
+        std::vector<Expect> expect;
+    };
+    const Case cases[] = {
+        // The timer flag shows for its 80-cycle stretch in the bottom border, not for the rest
+        // of the frame: the handler's count of turns stays within 80 / 15 + 1.
+        {"CWAI: the handler sees the timer stretch in the bottom border",
+         "cwai #$EF\n inc $9005",
+         {{0x9003, 1, 1}, {0x9005, 1, 1}, {0x9006, 0x00, 0x7F}, {0x9007, 0, 0}, {0x9008, 1, 6},
+          {0x6FF4, 0x80, 0xFF}}},
+        {"SYNC with I masked: the timer request resumes it, no interrupt",
+         "orcc #$10\n sync\n inc $9005",
+         {{0x9003, 0, 0}, {0x9005, 1, 1}}},
+        {"SYNC with I clear: the interrupt is taken, then the next instruction",
+         "andcc #$EF\n sync\n inc $9005",
+         {{0x9003, 1, 1}, {0x9005, 1, 1}, {0x9007, 0, 0}, {0x9008, 1, 6}}},
+        {"SWI2 and SWI3 come back through RTI",
+         "swi2\n swi3\n inc $9005",
+         {{0x900A, 2, 2}, {0x9005, 1, 1}, {0x9003, 0, 0}}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        run((std::string(" org $8000\n lds #$7000\n lda #1\n sta $9004\n ") + c.program +
+             "\nloop bra loop\n").c_str());
+        for (const Expect &e : c.expect) {
+            const unsigned v = load8(e.adr);
+            EXPECT_TRUE(v >= e.low && v <= e.high)
+                << c.name << ": [$" << std::hex << e.adr << "]=$" << v << " expected $" << e.low
+                << (e.low == e.high ? "" : "..") << (e.low == e.high ? 0 : e.high);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The frame loop: line segments and beam bits, the cycle carry between frames, the keyboard
-// and timer interrupts, CWAI's wait, and the cold reset.
+// and timer interrupts, the processor's waits (CWAI, SYNC), undefined opcodes in a frame, and
+// the cold reset.
 //
 // The program under test is one planted opcode, `spin`, that loops on itself and records the
 // machine at each execution; its cost in cycles and its side effects come from the test.
@@ -145,21 +146,104 @@ TEST_F(Frame, KeyInterruptWaitsForTheIMaskToClear) {
     EXPECT_EQ(TO_keypressed, 0);
 }
 
-TEST_F(Frame, CwaiStopsTheLinesButNotTheTimerAndEndStretches) {
-    MON[0][0x7C7] = 0;  // timer due, I masked: only the stretch runs
+// The processor's waits. The program starts waiting at cycle 5000 (line 78); no instruction
+// runs while it waits, but the lines, the beam bits and the timer stretch go on. The wait ends
+// at the first interrupt the loop raises: a pending key at a line start (the next is line 79,
+// cycle 5056), or the timer after the bottom border (cycle 19200). CWAI has stacked the state
+// already, so its interrupt only takes the vector (7 cycles); a masked request wakes SYNC at
+// the next instruction, and not CWAI.
+TEST_F(Frame, WaitsEndAtTheFirstInterruptTheLoopRaises) {
+    struct Case {
+        const char *name;
+        int kind;
+        bool masked, key, timer;
+        unsigned pc;   // where the first instruction after the wait runs (0: none in the frame)
+        uint32_t at;   // and when
+        unsigned s;    // S afterwards
+    };
+    const Case cases[] = {
+        {"CWAI, key", WAIT_CWAI, false, true, false, IRQ_HANDLER, 5056 + 7, 0x8000},
+        {"CWAI, timer", WAIT_CWAI, false, false, true, IRQ_HANDLER, 19200 + 7, 0x8000},
+        {"CWAI masked: nothing wakes it", WAIT_CWAI, true, true, true, 0, 0, 0x8000},
+        {"SYNC, key", WAIT_SYNC, false, true, false, IRQ_HANDLER, 5056 + 19, 0x8000 - 12},
+        {"SYNC masked, key: the next instruction", WAIT_SYNC, true, true, false, PROGRAM, 5056, 0x8000},
+        {"SYNC masked, timer", WAIT_SYNC, true, false, true, PROGRAM, 19200, 0x8000},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        setcc(c.masked ? 0x10 : 0x00);
+        MON[0][0x7C7] = c.timer ? 0x00 : 0xFF;
+        const int kind = c.kind;
+        const bool key = c.key;
+        spin_cost = [kind, key] {
+            if (cl == 5000) {
+                wait = kind;
+                TO_keypressed = key;
+            }
+            return 1u;
+        };
+        run_frame();
+        size_t i = 0;
+        while (trace[i].cl != 5000) i++;
+        EXPECT_EQ(cl, 0u) << c.name << ": the frame ends on time";
+        EXPECT_EQ(S, c.s) << c.name;
+        if (!c.pc) {
+            EXPECT_EQ(trace.size(), i + 1) << c.name << ": no instruction after the CWAI";
+            EXPECT_EQ(wait, WAIT_CWAI) << c.name << ": the wait goes on into the next frame";
+            continue;
+        }
+        ASSERT_LT(i + 1, trace.size()) << c.name;
+        const Event &e = trace[i + 1];
+        EXPECT_EQ(e.pc, c.pc) << c.name;
+        EXPECT_EQ(e.cl, c.at) << c.name;
+        EXPECT_EQ(wait, 0) << c.name;
+        if (c.at >= 19200) EXPECT_EQ(e.port0 & 1, 1u) << c.name << ": inside the timer stretch";
+    }
+}
+
+// A wait lasts across frames, with the beam bits moving all the while.
+TEST_F(Frame, WaitGoesOnAcrossFrames) {
+    setcc(0x00);
     spin_cost = [] {
-        if (cl == 5000) wait = -1;
+        if (cl == 100) wait = WAIT_CWAI;
         return 1u;
     };
     run_frame();
-    size_t i = 0;
-    while (trace[i].cl != 5000) i++;
-    ASSERT_LT(i + 1, trace.size());
-    EXPECT_EQ(trace[i + 1].cl, 5001u);
-    EXPECT_EQ(trace[i + 1].port0 & 1, 1u) << "the next instruction runs in the timer stretch";
-    EXPECT_EQ(trace.back().cl, FRAME_CYCLES - 1) << "the end stretch runs to the frame's end";
-    EXPECT_EQ(cl, 0u);
+    trace.clear();
+    spin_cost = [] { return 1u; };
+    MON[0][0x7C7] = 0x00;  // the timer of the second frame ends it
+    run_frame();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front().pc, IRQ_HANDLER);
+    EXPECT_EQ(trace.front().cl, 19200u + 7);
+    EXPECT_EQ(trace.front().e7e7 & 0xA0, 0u) << "bottom border, side of the line";
+}
+
+TEST_F(Frame, ResetsEndAWait) {
+    wait = WAIT_CWAI;
+    ColdReset();
     EXPECT_EQ(wait, 0);
+}
+
+// An undefined opcode costs 2 cycles: a program run into data lets its frame end on time.
+TEST_F(Frame, UndefinedOpcodesFinishTheirFrame) {
+    struct Case {
+        std::vector<uint8_t> op;  // one undefined opcode, two bytes behind a prefix
+    };
+    const Case cases[] = {{{0x05}}, {{0x87}}, {{0x10, 0x3E}}, {{0x11, 0x00}}};
+    constexpr unsigned OPS = 2000;  // then JMP $8000: a lap is 2000 x 2 + 4 = 4004 cycles
+    for (const Case &c : cases) {
+        SetUp();
+        std::vector<uint8_t> lap;
+        for (unsigned i = 0; i < OPS; i++) lap.insert(lap.end(), c.op.begin(), c.op.end());
+        lap.insert(lap.end(), {0x7E, 0x80, 0x00});
+        test::put_bytes(RAM[1], 0x2000, lap);
+        PC = 0x8000;
+        run_frame();
+        // 19968 = 4 laps + 3952 cycles, 1976 opcodes into the fifth.
+        EXPECT_EQ(PC, 0x8000 + 1976 * c.op.size()) << std::hex << int(c.op.back());
+        EXPECT_EQ(cl, 0u);
+    }
 }
 
 TEST_F(Frame, ColdResetTakesTheVectorFromTheMappedMonitorBank) {

@@ -143,12 +143,8 @@ TEST_F(IoTest, RegisterActions) {
              EXPECT_EQ(copy1(0xE7DD), 0x05u);
          }},
         {"displayed page change moves the page flags and asks for a full redraw",
-         [] {
-             GE7E5 = 0x01;
-             GE7E6 = 0x21;
-             PRC = 0x04;
-         },
-         {{0xE7DD, 0x40}},
+         [] { PRC = 0x04; },
+         {{0xE7E5, 0x01}, {0xE7E6, 0x21}, {0xE7DD, 0x40}},
          [] {
              EXPECT_EQ(screen_refresh, -1);
              EXPECT_EQ(MAPPER[0], RAM[1] + 0x2000);
@@ -156,13 +152,9 @@ TEST_F(IoTest, RegisterActions) {
              for (int p : {0, 1, 2, 3, 10, 11, 12, 13}) EXPECT_EQ(IS_VRAM[p], -1) << p;
              EXPECT_EQ(copy0(0xE7DD), 0x40u);
          }},
-        {"leaving the displayed page clears the flags",
-         [] {
-             GE7DD = 0x40;
-             IS_VRAM[10] = IS_VRAM[11] = IS_VRAM[12] = IS_VRAM[13] = -1;
-             GE7E5 = 0x01;
-         },
-         {{0xE7DD, 0x80}},
+        {"leaving the displayed page clears the flags and keeps the mapping",
+         [] { GE7DD = 0x40; },
+         {{0xE7E5, 0x01}, {0xE7DD, 0x80}},
          [] {
              for (int p = 10; p < 14; p++) EXPECT_EQ(IS_VRAM[p], 0) << p;
              EXPECT_EQ(MAPPER[13], RAM[1] + 0x3000);
@@ -178,9 +170,15 @@ TEST_F(IoTest, RegisterActions) {
              EXPECT_EQ(MAPPER[3], RAM[0] + 0x1000);
              for (int p = 0; p < 4; p++) EXPECT_EQ(IS_VRAM[p], -1) << p;
              EXPECT_EQ(copy1(0xE7E6), 0x20u);
-             // A processor write there goes to the point byte of position 5 and draws it.
+             // Write-protected: a processor write there neither stores nor draws.
              clear_frame_buffer(0);
              RAM[0][5] = 0x07;  // attribute mode: background colour 15, entry 16
+             RAM[0][0x2005] = 0xFF;
+             store8(0x0005, 0x00);
+             EXPECT_EQ(RAM[0][0x2005], 0xFFu);
+             EXPECT_EQ(scr_buffer->line[0][80], 0);
+             // Write-enabled, it goes to the point byte of position 5 and draws it.
+             map8(0xE7E6, 0x60);
              store8(0x0005, 0x00);
              EXPECT_EQ(RAM[0][0x2005], 0u);
              EXPECT_EQ(scr_buffer->line[0][80], 16);
@@ -250,12 +248,19 @@ TEST_F(IoTest, RegisterActions) {
              EXPECT_EQ(copy0(0xE7C9), 0x10u);
              EXPECT_EQ(MAPPER[10], RAM[2]);
          }},
-        {"compatible banking keeps the page flags",
+        {"compatible banking of a bank not displayed clears the page flags",
          [] { IS_VRAM[10] = -1; },
          {{0xE7C9, 0x10}},
          [] {
              EXPECT_EQ(MAPPER[10], RAM[3]);
-             EXPECT_EQ(IS_VRAM[10], -1);
+             for (int p = 10; p < 14; p++) EXPECT_EQ(IS_VRAM[p], 0) << p;
+         }},
+        {"compatible banking of the displayed bank flags its pages",
+         [] { GE7DD = 0xC0; },
+         {{0xE7C9, 0x10}},
+         [] {
+             EXPECT_EQ(MAPPER[13], RAM[3] + 0x3000);
+             for (int p = 10; p < 14; p++) EXPECT_EQ(IS_VRAM[p], -1) << p;
          }},
         {"port B output write merges the output bits, no banking",
          [] {

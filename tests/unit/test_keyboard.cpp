@@ -77,7 +77,14 @@ const KeyCase key_cases[] = {
     {"Shift inverts bit 7", 0x200, {{42, 0}, {16, 0}},
      {{"key", 0xAA}, {"ORA", 1}, {"mPA", 1}, {"port0", 0x82}, {"mPORT0", 0x82},
       {"TO_keypressed", 1}, {"kb_state", 0x201}}},
-    {"A, Shift, release A: another code, key still down", 0x200, {{16, 0}, {54, 0}, {16, REL}},
+    // A release is the key's own, whatever Shift or AltGr did meanwhile.
+    {"A, Shift, release A: the key is up", 0x200, {{16, 0}, {54, 0}, {16, REL}},
+     {{"key", 0x2A}, {"port0", 0x82}, {"mPORT0", 0x82}, {"TO_keypressed", 1}, {"kb_state", 0x201}}},
+    {"Shift, A, release Shift, release A: the key is up", 0x200, {{42, 0}, {16, 0}, {42, REL}, {16, REL}},
+     {{"key", 0xAA}, {"port0", 0x82}, {"mPORT0", 0x82}, {"TO_keypressed", 1}}},
+    {"AltGr, 0, release AltGr, release 0: the key is up", 0x200, {{184, 0}, {11, 0}, {184, REL}, {11, REL}},
+     {{"key", 0xA8}, {"port0", 0x82}, {"mPORT0", 0x82}, {"TO_keypressed", 1}}},
+    {"A, Shift, release Q: A still down", 0x200, {{16, 0}, {54, 0}, {30, REL}},
      {{"key", 0x2A}, {"ORA", 1}, {"mPA", 1}, {"port0", 0x82}, {"mPORT0", 0x82},
       {"TO_keypressed", 1}, {"kb_state", 0x201}}},
     {"A, Q, release A: not the last key, still down", 0x200, {{16, 0}, {30, 0}, {16, REL}},
@@ -179,7 +186,7 @@ TEST_F(KeyboardTest, EveryAllegroKeyDeliversItsCode) {
         {KEY_F5, 0x18, -1}, {KEY_MINUS, 0x4C, 0x3E}, {KEY_EQUALS, 0x0C, 0xBE},
         {KEY_BACKSPACE, 0x96, -1}, {KEY_TAB, 0x30, -1}, {KEY_OPENBRACE, 0x4D, -1},
         {KEY_CLOSEBRACE, 0x3C, -1}, {KEY_ENTER, 0x46, -1}, {KEY_QUOTE, 0x45, -1},
-        {KEY_BACKSLASH, -1, -1}, {KEY_COMMA, 0x37, -1}, {KEY_STOP, 0x47, -1},
+        {KEY_COMMA, 0x37, -1}, {KEY_STOP, 0x47, -1},
         {KEY_SLASH, 0x44, -1}, {KEY_SPACE, 0x34, -1}, {KEY_DEL, 0x16, -1},
         {KEY_LEFT, 0x0D, -1}, {KEY_RIGHT, 0x05, -1}, {KEY_UP, 0x04, -1}, {KEY_DOWN, 0x3D, -1},
         // The keys the front end adds: keypad (NumLock on), keypad Enter, Home, Insert, Alt.
@@ -189,6 +196,8 @@ TEST_F(KeyboardTest, EveryAllegroKeyDeliversItsCode) {
         {KEY_0_PAD, 0x1E, -1}, {KEY_DEL_PAD, 0x26, -1}, {KEY_MINUS_PAD, -1, -1},
         {KEY_PLUS_PAD, -1, -1}, {KEY_ENTER_PAD, 0x36, -1}, {KEY_HOME, 0x06, -1},
         {KEY_INSERT, 0x0E, -1}, {KEY_ALT, 0x14, -1},
+        // The French layout's `*` key right of M, its `;` key and its `<` key.
+        {KEY_BACKSLASH, 0xBC, -1}, {KEY_COLON, 0x3F, -1}, {KEY_BACKSLASH2, 0xCF, -1},
         {KEY_F6, -1, -1}, {KEY_END, -1, -1}, {KEY_PGUP, -1, -1}, {KEY_F12, -1, -1},
     };
     for (const Row &r : rows) {

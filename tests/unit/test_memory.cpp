@@ -99,14 +99,17 @@ TEST_F(Memory, ProcessorWritesToVideoPagesGoToTheRedrawOthersToTheGuardedWrite) 
     // Page 4 is flagged: the byte is stored by the redraw path without the guards.
     store8(0x4010, 0x42);
     EXPECT_EQ(RAM[0][0x0010], 0x42u);
-    // A flagged cartridge-space page is stored even though its RAM is write-protected.
+    // A flagged cartridge-space page stores only while its RAM is write-enabled.
     map_pages(0, 4, RAM[0]);
     IS_VRAM[1] = -1;
     GE7E6 = 0x20;
     store8(0x1004, 0x99);
+    EXPECT_EQ(RAM[0][0x1004], 0u) << "write-protected";
+    GE7E6 = 0x60;
+    store8(0x1004, 0x99);
     EXPECT_EQ(RAM[0][0x1004], 0x99u);
-    store8(0x2004, 0x99);  // page 2 unflagged: refused by the guard
-    EXPECT_EQ(RAM[0][0x2004], 0u);
+    store8(0x2004, 0x99);  // page 2 unflagged: the guarded write, which stores it too
+    EXPECT_EQ(RAM[0][0x2004], 0x99u);
 }
 
 TEST_F(Memory, SixteenBitAccessesWrapAt0xFFFF) {

@@ -9,6 +9,7 @@
 #include "hw/io.h"
 #include "hw/video.h"
 #include "frame_buffer.h"
+#include "cpu_cases.h"
 #include "machine.h"
 
 namespace ostra::test {
@@ -138,6 +139,53 @@ TEST_F(VideoTest, DisplayedPageChangeRedrawsTheWholeScreenInTheNextFrame) {
     clear_frame_buffer(0);
     run_frame();  // nothing asks for a redraw now
     EXPECT_EQ(scr_buffer->line[200][320], 0);
+}
+
+// A program fills video memory, colour bytes $12 and point bytes $34, then switches the mode:
+// the next frame shows the whole picture in the new mode, not only what is written afterwards.
+TEST_F(VideoTest, ModeChangeShowsTheWholePictureInTheNewMode) {
+    struct Case {
+        unsigned from, to;
+        const char *row;  // the entries of every position, left to right, 0-9 then A = 10...
+    };
+    const Case cases[] = {
+        {MODE_ATTRIBUTE, MODE_BITMAP16, "4444555522223333"},
+        {MODE_ATTRIBUTE, MODE_BITMAP4, "1111334411332211"},
+        {MODE_BITMAP16, MODE_POINT_PAGE, "1111222211221111"},
+    };
+    auto entry = [](char d) { return d <= '9' ? d - '0' : d - 'A' + 10; };
+    for (const Case &c : cases) {
+        reset_machine();
+        clear_frame_buffer(0);
+        GE7DC = c.from;
+        const auto program = load_program(R"(
+        org  $8000
+        ldx  #$4000         ; port C bit 0 clear: the colour half
+        ldd  #$1212
+col     std  ,x++
+        cmpx #$5F40
+        bne  col
+        lda  #$01
+        sta  $E7C3          ; the point half
+        ldx  #$4000
+        ldd  #$3434
+pt      std  ,x++
+        cmpx #$5F40
+        bne  pt
+        lda  #MODE
+        sta  $E7DC
+done    bra  done
+MODE    equ  )" + std::to_string(c.to) + "\n");
+        PC = 0x8000;
+        setcc(0x50);
+        for (int f = 0; f < 20 && PC != unsigned(program.symbols.at("done")); f++) run_frame();
+        ASSERT_EQ(GE7DC, c.to);
+        run_frame();
+        int wrong = 0;
+        for (int y = 0; y < 400; y++)
+            for (int x = 0; x < 640; x++) wrong += scr_buffer->line[y][x] != entry(c.row[x % 16]);
+        EXPECT_EQ(wrong, 0) << "mode " << std::hex << c.to;
+    }
 }
 
 // The frame loop completes the switch-over in the frame where vbl reaches the due tick, and
