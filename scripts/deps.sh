@@ -2,7 +2,7 @@
 # Installs, from Debian's packages, whatever the build and the tests need and is missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config python3 googletest libgtest-dev liballegro4-dev libcli11-dev
-          xvfb xdotool imagemagick x11-utils)
+          libloadpng4-dev libsndfile1-dev python3-pil xvfb xdotool imagemagick x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

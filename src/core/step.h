@@ -3,18 +3,13 @@
 
 #include "cpu/cpu.h"
 #include "ui/debugger.h"
-#ifdef OSTRA_TRACE
-#include "core/trace.h"
-#endif
 
 namespace ostra {
 
 // Fetches the opcode at PC, dispatches it, then checks the breakpoint. Interrupts are raised
-// by the frame loop at fixed points, never here.
+// by the frame loop at fixed points, never here. The run-time trace (core/trace.h) enters
+// through the dispatch table.
 inline void instruction_step() {
-#ifdef OSTRA_TRACE
-    trace_instruction();
-#endif
     m = fetch8();
     PFONCT[m]();
     checkbkpt();
