@@ -44,8 +44,8 @@ long size_of(const std::string &path) {
 bool sap_image_ok(const std::string &path, std::string &why) {
     const long size = size_of(path);
     if (size <= SAP_HEADER || (size - SAP_HEADER) % SAP_TRACK != 0)
-        return fail(why, "not a SAP image: " + std::to_string(size) +
-                             " bytes is no 66-byte header and whole tracks of 16 sectors of 262 bytes");
+        return fail(why, "truncated or not a SAP image: " + std::to_string(size) +
+                             " bytes is not a 66-byte header and whole tracks of 16 262-byte sectors");
     std::FILE *f = std::fopen(path.c_str(), "rb");
     unsigned char first[4] = {};
     const bool read = f && std::fseek(f, SAP_HEADER, SEEK_SET) == 0 && std::fread(first, 4, 1, f) == 1;
