@@ -107,9 +107,9 @@ int parse_command_line(int argc, char **argv, Settings &s) {
         ->type_name("");
     app.footer(
         "Examples:\n"
-        "  ostra game.sap                      start with a disk in drive 0\n"
-        "  ostra --headless --type 'RUN\"\\n' --frames 600 --screenshot run.png game.sap\n"
-        "  ostra --headless --k7 song.k7 --frames 3000 --wav song.wav");
+        "  ostra disks/game.sap\n"
+        "  ostra --headless --type 'RUN\"GAME\"\\n' --frames 1000 --screenshot game.png disks/game.sap\n"
+        "  ostra --headless --type 'RUN\"CASS:\"\\n' --frames 3000 --wav music.wav k7/music.k7");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &e) {

@@ -131,7 +131,8 @@ def screenshot():
 class Ostra:
     """The real program in a temporary folder. Use as a context manager."""
 
-    def __init__(self, images=None, missing=(), files=None):
+    def __init__(self, images=None, missing=(), files=None, args=()):
+        self.args = [str(a) for a in args]
         self.images = default_images()
         self.images.update(images or {})
         for name in missing:
@@ -156,7 +157,7 @@ class Ostra:
         for attempt in range(2):
             self.stdout = open(self.path("stdout.txt"), "wb")
             self.stderr = open(self.path("stderr.txt"), "wb")
-            self.process = subprocess.Popen([OSTRA_BIN], cwd=self.folder, stdout=self.stdout,
+            self.process = subprocess.Popen([OSTRA_BIN] + self.args, cwd=self.folder, stdout=self.stdout,
                                             stderr=self.stderr, stdin=subprocess.DEVNULL,
                                             start_new_session=True,
                                             env=dict(os.environ, **(env or {})))
