@@ -4,8 +4,7 @@
 
 #include <allegro.h>
 
-#include <algorithm>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
