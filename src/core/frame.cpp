@@ -1,8 +1,8 @@
 // The frame loop: 312 lines of 64 cycles, the beam bits of 0xE7E7, the keyboard and timer
 // interrupts, the end-of-frame sound and pacing, and the menus and debugger between frames.
-#include <chrono>
-#include <thread>
-
+// Time is the frame count: the 50 Hz tick vbl advances once per emulated frame, and the host
+// only paces frames to real time (when real-time speed is on).
+#include "core/host.h"
 #include "core/machine.h"
 #include "core/step.h"
 #include "hw/io.h"
@@ -16,13 +16,11 @@
 namespace ostra {
 
 int wait;
-std::atomic<int> vbl;
+int vbl;
 int exact = -1;
 std::atomic<int> quit_requested;
 
 namespace {
-
-int lastvbl;
 
 // Lines are 12 cycles of left border, 40 of picture (beam bit 5 set) and 12 of right border.
 constexpr uint32_t LINE_SIDE = 12;
@@ -102,7 +100,7 @@ void hand_host_to(void (*dialog)()) {
     CLEAR_SOUND();
     ShutDownKeyboard();
     ShutDownPointer();
-    dialog();
+    host().run_dialog(dialog);
     InstallPointer(3);
     InstallKeyboard();
 }
@@ -121,7 +119,7 @@ void open_command() {
 // The 50 Hz timer interrupt, due when vbl is a multiple of the divisor set in 0xE7C7.
 void timer_interrupt(uint32_t *exact_cl) {
     const unsigned divisor = (MON[0][IO_TIMER - 0xE000] & 0xFF) / 10 + 1;
-    if (static_cast<unsigned>(vbl.load()) % divisor != 0) return;
+    if (static_cast<unsigned>(vbl) % divisor != 0) return;
     set_mirrored(port0, IO_PORT0, port0 | 0x01);
     raise_irq();  // with I set this tick's interrupt is lost
     run_cycles(TIMER_STRETCH, exact_cl);
@@ -135,7 +133,9 @@ void breakpoint_reached() { hand_host_to(open_debugger); }
 void vblupdate() { vbl++; }
 
 void run_frame() {
-    if (quit_requested) quit_program(0);
+    host().poll_input(vbl);
+    const int status = host().quit_request(vbl);
+    if (status >= 0) quit_program(status);
     pollKeyEvent();
     if (command) open_command();
 
@@ -148,14 +148,13 @@ void run_frame() {
     } else {
         Run6809AndSyncOnVideo(200, &exact_cl);
     }
-    present_frame();
+    host().present_frame();
     // The pointer's events right after the copy to the screen, so that the light-pen cross
     // drawn for them shows until the next copy instead of being overwritten at once.
     pollPointerEvent();
     clear_beam(0x80);
     Run6809AndSyncOnVideo(50, &exact_cl);  // bottom border
-    // 0: none pending. A host too slow for real time can pass the due tick between two frames,
-    // so a tick at or past it completes the switch-over.
+    // 0: none pending.
     if (mode80_vbl && vbl - mode80_vbl >= 0) SetGraphicMode(MODE_SWITCH80);
     timer_interrupt(&exact_cl);
 
@@ -163,12 +162,9 @@ void run_frame() {
     cl -= FRAME_CYCLES;
 
     CALC_SOUND();
-    if (exact) {
-        // A host too slow for real time finds the tick already passed and goes straight on.
-        while (vbl == lastvbl) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    lastvbl = vbl;
-    SWAP_SOUND();
+    if (exact) host().pace();
+    vblupdate();
+    host().hand_sound_block();
 }
 
 }  // namespace ostra

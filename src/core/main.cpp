@@ -1,10 +1,41 @@
-// Ostra, an emulator of the Thomson TO8: start-up, then frames for ever.
+// Ostra, an emulator of the Thomson TO8: the command line, its files checked, start-up, then
+// frames until the run ends.
 #include <allegro.h>
 
-#include "core/machine.h"
+#include <cstdio>
 
-int main() {
-    ostra::start_machine();
-    for (;;) ostra::run_frame();
+#include "core/captures.h"
+#include "core/host.h"
+#include "core/machine.h"
+#include "core/media.h"
+#include "core/script.h"
+#include "core/settings.h"
+#include "hw/typing.h"
+
+namespace {
+
+int refuse(const std::string &what) {
+    std::fprintf(stderr, "ostra: %s\n", what.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    using namespace ostra;
+    const int status = parse_command_line(argc, argv, settings);
+    if (status >= 0) return status;
+    // Every file is checked before anything is loaded or written.
+    std::string error;
+    if (!check_media(settings, error)) return refuse("cannot load " + error);
+    std::vector<ScriptAction> script;
+    if (!settings.script.empty() && !read_script(settings.script, script, error)) return refuse(error);
+    std::u32string typed;
+    if (text_to_type(settings.type, typed, error)) add_typing(typed, settings.type_at, script);
+    if (!check_outputs(settings, error)) return refuse("cannot write " + error);
+
+    if (settings.headless) use_host(headless_host(script));
+    start_machine();
+    for (;;) run_frame();
 }
 END_OF_MAIN()

@@ -21,7 +21,7 @@ int baROM;
 namespace {
 
 cell *allocate(int cells, const char *failure) {
-    cell *bank = new (std::nothrow) cell[cells];
+    cell *bank = new (std::nothrow) cell[cells]();  // zeroed: every run starts from the same memory
     if (!bank) {
         std::printf("%s\n", failure);
         std::exit(1);

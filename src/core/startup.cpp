@@ -1,12 +1,15 @@
 // Start-up of the emulator: banner, banks and tables, the six ROM images and their hook
-// patches, the host devices, and the cold reset of the TO8.
-#include <allegro.h>
-
+// patches, the media, the host's devices and captures, and the cold reset of the TO8.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "core/captures.h"
+#include "core/host.h"
 #include "core/host_file.h"
 #include "core/machine.h"
+#include "core/media.h"
+#include "core/settings.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
@@ -20,18 +23,18 @@ namespace ostra {
 namespace {
 
 struct RomImage {
-    const char *name;
+    const char *name;  // in the ROM folder
     cell **bank;
     int length;
 };
 
 const RomImage rom_images[6] = {
-    {"bios/b512_b0.rom", &ROM[0], BANK_CELLS},
-    {"bios/b512_b1.rom", &ROM[1], BANK_CELLS},
-    {"bios/basic1.rom", &ROM[2], BANK_CELLS},
-    {"bios/fichier.rom", &ROM[3], BANK_CELLS},
-    {"bios/to8mon1.rom", &MON[0], MON_CELLS},
-    {"bios/to8mon2.rom", &MON[1], MON_CELLS},
+    {"b512_b0.rom", &ROM[0], BANK_CELLS},
+    {"b512_b1.rom", &ROM[1], BANK_CELLS},
+    {"basic1.rom", &ROM[2], BANK_CELLS},
+    {"fichier.rom", &ROM[3], BANK_CELLS},
+    {"to8mon1.rom", &MON[0], MON_CELLS},
+    {"to8mon2.rom", &MON[1], MON_CELLS},
 };
 
 // The ROM routines that the emulator serves itself: 0x02 (the hook opcode) over their first
@@ -56,8 +59,6 @@ const HookPatch hook_patches[] = {
     {&ROM[3], 0x3F96, true},   // 0x3F96 pointer position to registers
 };
 
-constexpr int TIMER_PERIOD = 23863;  // ticks of the 1193181 Hz clock: 50 Hz
-
 }  // namespace
 
 void print_banner() {
@@ -68,13 +69,14 @@ void print_banner() {
     std::printf("Appuyez sur une touche / Hit any key!\n");
 }
 
-bool load_rom_images() {
+bool load_rom_images(const std::string &folder) {
     for (const RomImage &rom : rom_images) {
+        const std::string name = folder + "/" + rom.name;
         FileRefusal why;
-        FILE *f = open_for_reading(rom.name, &why);
+        FILE *f = open_for_reading(name.c_str(), &why);
         if (!f) {
             // A folder or a pipe in place of an image is named as missing, with what it is.
-            std::fprintf(stderr, "Manque le fichier :%s", rom.name);
+            std::fprintf(stderr, "Manque le fichier :%s", name.c_str());
             if (why != FileRefusal::cannot_open) std::fprintf(stderr, " (%s)", refusal_text(why));
             return false;
         }
@@ -93,25 +95,12 @@ void patch_rom_hooks() {
     }
 }
 
-void start_timer() {
-    install_timer();
-    install_int_ex(vblupdate, TIMER_PERIOD);
-}
-
-namespace {
-
-[[noreturn]] void no_display() {
-    const char *why = allegro_error[0] ? allegro_error : "aucun affichage disponible";
-    std::fprintf(stderr, "Impossible d'ouvrir la fenêtre 640x400 : %s\n", why);
-    quit_program(1);
-}
-
-}  // namespace
+// Where the machine's firmware comes from: the six ROM images of the --bios folder.
+bool load_firmware(const Settings &s) { return load_rom_images(s.bios); }
 
 void start_machine() {
-    // Without a display the library can make no bitmap and start no timer or keyboard: the
-    // program stops with a message, after the ROM images are known to be there.
-    const bool host_ok = allegro_init() == 0;
+    Host &h = host();
+    h.init_library();
     print_banner();
     std::fflush(stdout);
     setup_mem();
@@ -119,22 +108,24 @@ void start_machine() {
     setup_index();
     setup_desass();
     std::fflush(stdout);
-    if (!load_rom_images()) std::exit(1);
-    if (!host_ok) no_display();
+    if (!load_firmware(settings)) std::exit(1);
+    // Without a display the window's library can make no bitmap and start no timer or
+    // keyboard: the program stops with a message, after the ROM images are known to be there.
+    if (!h.start_devices()) std::exit(1);
     SetupGraph();
     InitPointer();
     InitKeyboard();
     patch_rom_hooks();
+    insert_media(settings);
     cl = 0;
     vbl = 0;
-    exact = -1;
-    start_timer();
-    install_keyboard();
+    exact = settings.unpaced ? 0 : -1;
     InstallKeyboard();
-    init_thom_sound();
     SetGraphicMode(MODE_REOPEN);
-    if (!display_is_open()) no_display();
+    if (!h.screen_ready() || !start_captures(settings)) quit_program(1);
+    catch_quit_signals();
     ColdReset();
+    screen_refresh = -1;  // the first frame shows the whole of video memory, as the gate array
     command = 0;
 }
 
@@ -161,6 +152,7 @@ void ColdReset() {
 }
 
 void quit_program(int status) {
+    status = finish_captures(status);
     std::fflush(stdout);
     // Allegro shuts down at exit: no bitmap may outlive it.
     release_pen_pointer();

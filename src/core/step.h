@@ -4,17 +4,12 @@
 #include "core/machine.h"
 #include "cpu/cpu.h"
 #include "ui/debugger.h"
-#ifdef OSTRA_TRACE
-#include "core/trace.h"
-#endif
 
 namespace ostra {
 
-// Fetches the opcode at PC and dispatches it.
+// Fetches the opcode at PC and dispatches it. The run-time trace (core/trace.h) enters
+// through the dispatch table.
 inline void execute_instruction() {
-#ifdef OSTRA_TRACE
-    trace_instruction();
-#endif
     m = fetch8();
     PFONCT[m]();
 }

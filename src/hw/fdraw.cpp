@@ -116,10 +116,7 @@ void draw(const Lines &l, unsigned p, unsigned col, unsigned pt) {
 
 void fdraw(unsigned adr, unsigned val) {
     if (val != FDRAW_REDRAW) MAPPER[(adr >> 12) & 0xF][adr & 0xFFF] = val;
-    if (!scr_buffer) {
-        scr_buffer = create_bitmap_ex(8, 640, 400);
-        if (!scr_buffer) return;
-    }
+    if (!scr_buffer && !frame_buffer()) return;
     const unsigned p = adr & 0x1FFF;
     if (p >= POSITIONS) return;  // the last 192 bytes of each half are never shown
     const cell *bank = RAM[(GE7DD >> 6) & 3];

@@ -129,9 +129,7 @@ void num_lock() {
 
 // Right Control is joystick 0's fire button while the keypad is the joystick.
 void fire_button(int release) {
-    if (kb_state & NUMLOCK) return;
-    merge_ORB2(with_bit(ORB2, 0x40, release));
-    set_mirrored(CRA2, IO_CRA2, with_bit(CRA2, 0x80, release));
+    if (!(kb_state & NUMLOCK)) joystick0_fire(!release);
 }
 
 // The last two directions held: releasing the newer one brings back the older one.
@@ -181,6 +179,12 @@ void table_key(int key, int release) {
 }
 
 }  // namespace
+
+// The button reads 0 while held, in port B of the games PIA and in the CA1 flag of its CRA.
+void joystick0_fire(bool down) {
+    merge_ORB2(with_bit(ORB2, 0x40, !down));
+    set_mirrored(CRA2, IO_CRA2, with_bit(CRA2, 0x80, !down));
+}
 
 void merge_ORA(unsigned v) { merge_input(ORA, DDRA, CRA, IO_PA, v); }
 void merge_ORA2(unsigned v) { merge_input(ORA2, DDRA2, CRA2, IO_PA2, v); }

@@ -36,6 +36,8 @@ void KeyboardHandler(int key, int release);
 void merge_ORA(unsigned v);
 void merge_ORA2(unsigned v);
 void merge_ORB2(unsigned v);
+// Joystick 0's fire button pressed or released.
+void joystick0_fire(bool down);
 
 // Front end, Allegro's event thread: queues one raw key code (the Allegro key, bit 7 set for
 // a release) in arrival order. The only thing the low-level keyboard callback does.

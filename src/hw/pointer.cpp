@@ -50,8 +50,7 @@ void install_callback(PointerCallback cb) {
 
 void InitPointer() {
     make_pen_pointer();
-    ROM[3][PEN_PATCH] = 0x21;
-    install_host_mouse();
+    ROM[3][PEN_PATCH] = 0x21;  // the host's mouse is installed with its other input devices
 }
 
 void InstallPointer(int perif) {

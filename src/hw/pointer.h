@@ -48,8 +48,8 @@ void pollPointerEvent();
 void clear_pointer_events();
 
 // Host side (Allegro).
-// Host pointer position in window pixels, as the ROM's position hooks read it (0, 0 when
-// the host has no mouse).
+// Host pointer position in screen pixels, as the ROM's position hooks read it: the front
+// end's (core/host.h).
 int pointer_x();
 int pointer_y();
 void make_pen_pointer();          // builds pen_pointer from pen_pointer_data

@@ -44,10 +44,6 @@ bool install_host_mouse() {
 
 void record_host_mouse(bool on) { mouse_callback = on && mouse_present ? mouse_event : nullptr; }
 
-// Without a mouse Allegro's position stays at 0, 0.
-int pointer_x() { return mouse_x; }
-int pointer_y() { return mouse_y; }
-
 int host_screen_w() { return display_is_open() ? SCREEN_W : 0; }
 int host_screen_h() { return display_is_open() ? SCREEN_H : 0; }
 

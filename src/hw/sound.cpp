@@ -129,6 +129,8 @@ bool start_wav_capture(const char *path) {
     return true;
 }
 
+bool wav_capture_running() { return capture != nullptr; }
+
 bool stop_wav_capture() {
     if (!capture) return true;
     // The sizes are known only now: rewrite the header over the provisional one.

@@ -36,7 +36,8 @@ void CLEAR_SOUND();       // silence and an empty ring before a menu, then a 300
 void reset_sound();
 // A real sound device plays the voice; false when none could be had (sound stays off).
 bool sound_available();
-// Switches sound on or off; on stays off without a device. Returns the new thomsound.
+// Switches sound on or off; on stays off with neither a device nor a WAV capture to hear it.
+// Returns the new thomsound.
 int switch_sound(bool on);
 
 // Capture of the stream as played: every block CALC_SOUND writes is appended to a WAV file
@@ -45,5 +46,6 @@ int switch_sound(bool on);
 // written completely; it does nothing (true) when no capture runs.
 bool start_wav_capture(const char *path);
 bool stop_wav_capture();
+bool wav_capture_running();
 
 }  // namespace ostra

@@ -56,7 +56,7 @@ void init_thom_sound() {
 bool sound_available() { return voice >= 0; }
 
 int switch_sound(bool on) {
-    thomsound = on && sound_available() ? -1 : 0;
+    thomsound = on && (sound_available() || wav_capture_running()) ? -1 : 0;
     return thomsound;
 }
 

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "core/host.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "hw/io.h"
@@ -46,7 +47,7 @@ void save_pc(int first, int last) {
 // Opening the display resets the host palette: the entries in use come back from the
 // display palette, and the host has them at once (menus may draw before the next frame).
 void open_and_load(int first) {
-    open_display();
+    host().open_display();
     for (int e = first; e <= LAST_LOADED; e++) write_pc(e, display_palette[e]);
     apply_pc_palette();
 }
@@ -79,6 +80,14 @@ void apply_pc_palette() {
     if (!pc_palette_changed || !display_is_open()) return;
     set_palette_range(pc_palette, 0, PAL_SIZE - 1, FALSE);
     pc_palette_changed = false;
+}
+
+BITMAP *frame_buffer() {
+    if (!scr_buffer) {
+        scr_buffer = create_bitmap_ex(8, 640, 400);
+        if (scr_buffer) clear_bitmap(scr_buffer);  // what no write has drawn yet is the same on every run
+    }
+    return scr_buffer;
 }
 
 void SetupGraph() {

@@ -8,6 +8,8 @@ struct RGB;     // Allegro's palette entry: three 6-bit components
 namespace ostra {
 
 extern BITMAP *scr_buffer;  // frame buffer, 640 x 400 palette indices
+// The frame buffer, made (all entry 0) on first use; null when no memory bitmap can be had.
+BITMAP *frame_buffer();
 extern int screen_refresh;  // non-zero: the next frame redraws the whole screen
 extern int mode80_vbl;      // vbl value of the pending 80-column switch-over, 0 when none
 

@@ -190,7 +190,8 @@ def screenshot():
 class Ostra:
     """The real program in a temporary folder. Use as a context manager."""
 
-    def __init__(self, images=None, missing=(), files=None):
+    def __init__(self, images=None, missing=(), files=None, args=()):
+        self.args = [str(a) for a in args]
         self.images = default_images()
         self.images.update(images or {})
         for name in missing:
@@ -215,7 +216,7 @@ class Ostra:
         for attempt in range(2):
             self.stdout = open(self.path("stdout.txt"), "wb")
             self.stderr = open(self.path("stderr.txt"), "wb")
-            self.process = subprocess.Popen([OSTRA_BIN], cwd=self.folder, stdout=self.stdout,
+            self.process = subprocess.Popen([OSTRA_BIN] + self.args, cwd=self.folder, stdout=self.stdout,
                                             stderr=self.stderr, stdin=subprocess.DEVNULL,
                                             start_new_session=True,
                                             env=dict(os.environ, **(env or {})))
@@ -382,3 +383,77 @@ def bitmap16_byte(image, position, colours):
         return None
     return (colours.index(high) << 4) | colours.index(low)
 
+
+
+# Headless runs: the real program with --headless, in a temporary folder, with no X display.
+
+def read_png(path):
+    """A PNG file's pixels as an Image, read with Pillow."""
+    from PIL import Image as PILImage
+    with PILImage.open(path) as picture:
+        rgb = picture.convert("RGB")
+        return Image(rgb.width, rgb.height, rgb.tobytes())
+
+
+class Headless:
+    """A folder holding bios/ (and the given files) in which ostra runs without a window.
+    Use as a context manager; run() waits for the program's end."""
+
+    def __init__(self, images=None, files=None):
+        self.images = default_images()
+        self.images.update(images or {})
+        self.folder = tempfile.mkdtemp(prefix="ostra-headless-")
+        os.makedirs(self.path("bios"))
+        for name, data in self.images.items():
+            self.write(os.path.join("bios", name), data)
+        for name, data in (files or {}).items():
+            self.write(name, data)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write(self, name, data):
+        os.makedirs(os.path.dirname(self.path(name)) or self.folder, exist_ok=True)
+        with open(self.path(name), "wb" if isinstance(data, bytes) else "w") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def png(self, name):
+        return read_png(self.path(name))
+
+    def listing(self):
+        """Every file under the folder, with its size."""
+        return sorted((os.path.relpath(os.path.join(d, f), self.folder), os.path.getsize(os.path.join(d, f)))
+                      for d, _, names in os.walk(self.folder) for f in names)
+
+    def environment(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)  # no X server is needed, nor reachable
+        return env
+
+    def run(self, *args, timeout=120):
+        """Runs ostra to its end; the CompletedProcess, with text output."""
+        return subprocess.run([OSTRA_BIN] + [str(a) for a in args], cwd=self.folder,
+                              capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                              timeout=timeout, env=self.environment())
+
+    def start(self, *args):
+        """Starts ostra and returns the Popen; the caller ends it."""
+        self.out = open(self.path("stdout.txt"), "wb")
+        self.err = open(self.path("stderr.txt"), "wb")
+        return subprocess.Popen([OSTRA_BIN] + [str(a) for a in args], cwd=self.folder,
+                                stdout=self.out, stderr=self.err, stdin=subprocess.DEVNULL,
+                                env=self.environment())
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        for f in (getattr(self, "out", None), getattr(self, "err", None)):
+            if f:
+                f.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        return False

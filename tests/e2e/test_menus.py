@@ -7,6 +7,7 @@ the screenshots as Allegro's font draws them; the pictures of the main and optio
 kept among the test artefacts."""
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,7 +21,8 @@ MAIN_TITLE, OPTIONS_TITLE = "OSTRA ALPHA 0.7", "Ostra alpha 0.10"
 COLOURS = harness.MENUS_MONITOR_COLOURS
 
 SECTOR, TAPE, CART = 0, 280, 320                            # screen positions of the data rows
-PER_TICK, FRAMES, RESETS, WARM, TAPE_READS = 360, 361, 362, 363, 364
+PER_TICK, FRAMES, RESETS, WARM, TAPE_READS, FRAMES16 = 360, 361, 362, 363, 364, 365
+PACED_MOST, UNPACED_LEAST = 80, 150  # frames per second: real time is 50
 
 
 def sector_data():
@@ -78,6 +80,27 @@ class MenusTest(unittest.TestCase):
     def wait_status(self, ostra, position, test, what, timeout=20):
         return harness.wait_until(
             lambda: test(self.screen_bytes(ostra.screenshot(), position, 1)[0] or 0), timeout, 0.2, what)
+
+    def frame_rate(self, ostra, seconds=1.0):
+        """Frames per second of real time, from the 16-bit frame counter of two screenshots."""
+        def counter():
+            before = time.monotonic()
+            high, low = self.screen_bytes(ostra.screenshot(), FRAMES16, 2)
+            return (high << 8 | low), (before + time.monotonic()) / 2
+        first, t0 = counter()
+        time.sleep(seconds)
+        second, t1 = counter()
+        return ((second - first) & 0xFFFF) / (t1 - t0)
+
+    def assert_paced(self, ostra, paced, what):
+        """Paced frames come at most a little faster than 50 a second; unpaced ones at several
+        times that. Either way the timer interrupt comes every second frame."""
+        self.wait_status(ostra, PER_TICK, lambda n: n == 1, what + ": a timer interrupt every second frame")
+        rate = self.frame_rate(ostra)
+        if paced:
+            self.assertLessEqual(rate, PACED_MOST, what)
+        else:
+            self.assertGreaterEqual(rate, UNPACED_LEAST, what)
 
     def wait_text(self, ostra, text, region=None, colour=BLUE, timeout=20):
         def shown():
@@ -150,7 +173,7 @@ class MenusTest(unittest.TestCase):
 
     def test_options_menu_switches_speed_and_keeps_sound_off_without_a_device(self):
         ostra = self.start()
-        self.wait_status(ostra, PER_TICK, lambda n: 1 <= n <= 2, "paced frames: one per tick")
+        self.assert_paced(ostra, True, "paced frames")
         shot = self.press(ostra, "F9", OPTIONS_TITLE, DIALOG)
         self.keep(shot, "options_menu.png")
         for text in ["Menu des comm/options avancées", "éinitialiser le TO8", "RESET ", "itesse ",
@@ -164,7 +187,7 @@ class MenusTest(unittest.TestCase):
         self.assertTrue(self.radio_selected(shot, 166, 88) and self.radio_selected(shot, 30, 112))
         ostra.key("Escape")  # the radio buttons are read back whatever closes the menu
         self.wait_menu_closed(ostra)
-        self.wait_status(ostra, PER_TICK, lambda n: n >= 4, "unpaced frames: several per tick")
+        self.assert_paced(ostra, False, "unpaced frames")
 
         shot = self.press(ostra, "F9", OPTIONS_TITLE, DIALOG)
         self.assertEqual([self.radio_selected(shot, x, y) for x, y in
@@ -173,7 +196,7 @@ class MenusTest(unittest.TestCase):
         ostra.key("e")
         ostra.key("Escape")
         self.wait_menu_closed(ostra)
-        self.wait_status(ostra, PER_TICK, lambda n: 1 <= n <= 2, "paced again")
+        self.assert_paced(ostra, True, "paced again")
 
     def test_soft_and_hard_resets(self):
         ostra = self.start()

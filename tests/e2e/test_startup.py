@@ -1,5 +1,6 @@
 """Start-up of the real program: banner, bank lines, the 640 x 400 window, a missing ROM image."""
 import os
+import signal
 import sys
 import unittest
 
@@ -28,6 +29,29 @@ class StartupTest(unittest.TestCase):
             self.assertEqual(ostra.output(), BANNER + BANK_LINES)
             ostra.close_window()
             self.assertEqual(ostra.wait_exit(), 0)
+
+    def test_frames_end_a_window_run_with_its_captures(self):
+        with harness.Ostra(args=["--frames", 100, "--screenshot", "end.png", "--wav", "end.wav"]) as ostra:
+            self.assertEqual(ostra.wait_exit(30), 0, ostra.output("stderr"))
+            picture = harness.read_png(ostra.path("end.png"))
+            self.assertEqual((picture.width, picture.height), (640, 400))
+            with open(ostra.path("end.wav"), "rb") as f:
+                self.assertEqual(len(f.read()), 44 + 100 * 200, "the sound of 100 frames")
+
+    def test_close_button_and_sigterm_finish_the_wav(self):
+        for end, status in [("close button", 0), ("SIGTERM", 128 + signal.SIGTERM)]:
+            with harness.Ostra(args=["--wav", "sound.wav"]) as ostra:
+                harness.wait_until(lambda: os.path.getsize(ostra.path("sound.wav")) > 44 + 4000,
+                                   what="the sound of a few frames")
+                if end == "SIGTERM":
+                    ostra.process.send_signal(signal.SIGTERM)
+                else:
+                    ostra.close_window()
+                self.assertEqual(ostra.wait_exit(), status, end)
+                with open(ostra.path("sound.wav"), "rb") as f:
+                    data = f.read()
+                self.assertEqual(int.from_bytes(data[40:44], "little"), len(data) - 44, end + ": data size")
+                self.assertEqual(int.from_bytes(data[4:8], "little"), len(data) - 8, end + ": RIFF size")
 
     def test_missing_rom_image_is_reported_before_any_window(self):
         ostra = harness.Ostra(missing=["basic1.rom"])

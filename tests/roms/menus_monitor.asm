@@ -6,11 +6,12 @@
 *   positions 280-319  cassette bytes 1 to 40, each at position 279 + its value
 *   positions 320-359  the first 40 bytes of the cartridge space (the cartridge is selected)
 *   position  360      frames seen without a timer interrupt in the last run (the timer
-*                      interrupts every second tick: 1 when paced, more when unpaced)
+*                      interrupts every second tick of the frame count: 1)
 *   position  361      frame counter
 *   position  362      resets seen (this program starts counting at 1)
 *   position  363      $60FF as found at reset: 00 after a cold reset, 5A after a soft one
 *   position  364      cassette bytes read, all passes of the tape together
+*   positions 365-366  frame counter, 16 bits, high byte first
         INCLUDE monitor.inc
 WARM    EQU     $60FF           ; cleared by a cold reset only
 IRQSEEN EQU     $6180           ; set by the interrupt handler
@@ -20,6 +21,7 @@ BOOTS   EQU     $6183
 K7COUNT EQU     $6184
 WARMSEEN EQU    $6185
 MAGIC   EQU     $6186           ; $A5 once the counters above are set up
+FRAMES  EQU     $6187           ; 16-bit frame counter
 SCREEN  EQU     $4000
 TAPE    EQU     SCREEN+279
 CART    EQU     SCREEN+320
@@ -43,6 +45,8 @@ counters INC    BOOTS
         CLR     IRQSEEN
         CLR     RUN
         CLR     LAST
+        LDD     #0
+        STD     FRAMES
         CLR     $E7DB           ; palette pointer to colour 0
         LDX     #colours
         LDB     #32
@@ -76,6 +80,10 @@ quiet   LDA     RUN
         BEQ     counted         ; stays at $FF
         STA     RUN
 counted INC     STATUS+1
+        LDD     FRAMES
+        ADDD    #1
+        STD     FRAMES
+        STD     STATUS+5
 
         CLR     DKDRV
         CLR     DKTRK
@@ -113,7 +121,7 @@ copy    LDA     ,X+
         STA     STATUS+3
         LDA     K7COUNT
         STA     STATUS+4
-        BRA     loop
+        LBRA    loop
 
 * Colour i: red i, green 15 - i, blue 5i mod 16 (green and red first, then blue).
 colours FCB     $F0,$00,$E1,$05,$D2,$0A,$C3,$0F,$B4,$04,$A5,$09,$96,$0E,$87,$03

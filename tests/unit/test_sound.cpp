@@ -2,6 +2,7 @@
 // scaled mix of CALC_SOUND, the menu pause's clearing, the voice without a device, and the WAV
 // capture.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -199,6 +200,34 @@ TEST_F(SoundTest, WavCaptureRecordsTheBlocksAsWritten) {
     // Blocks 1, 2 and 3 of the sample buffer, in the order they were written.
     EXPECT_EQ(std::vector<uint8_t>(wav.begin() + 44, wav.end()),
               std::vector<uint8_t>(spdata + SOUND_BLOCK, spdata + 4 * SOUND_BLOCK));
+}
+
+// What libsndfile reads from the capture: its format and every sample as written.
+TEST_F(SoundTest, WavCaptureReadsBackWithLibsndfile) {
+    const std::string path = temp_dir() + "/sound.wav";
+    ASSERT_TRUE(start_wav_capture(path.c_str()));
+    thomsound = -1;
+    std::vector<uint8_t> written;
+    for (int f = 0; f < 3; f++) {
+        cl = 3000 + 5000 * f;
+        hardware(IO_PB2, 0x3F * (f % 2));
+        CALC_SOUND();
+        written.insert(written.end(), spdata + buf * SOUND_BLOCK, spdata + (buf + 1) * SOUND_BLOCK);
+    }
+    ASSERT_TRUE(stop_wav_capture());
+
+    SF_INFO info{};
+    SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    EXPECT_EQ(info.samplerate, SOUND_RATE);
+    EXPECT_EQ(info.channels, 1);
+    ASSERT_EQ(info.frames, 3 * SOUND_BLOCK);
+    std::vector<short> read(info.frames);
+    EXPECT_EQ(sf_read_short(f, read.data(), info.frames), info.frames);
+    sf_close(f);
+    for (size_t i = 0; i < written.size(); i++)
+        ASSERT_EQ(read[i], (written[i] - 128) * 256) << "sample " << i;  // unsigned 8-bit, centred
 }
 
 TEST_F(SoundTest, WavCaptureIntoAMissingFolderFails) {

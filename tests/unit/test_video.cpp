@@ -199,6 +199,7 @@ TEST_F(VideoTest, FrameLoopSwitchesOverWhenDue) {
     run_frame();
     EXPECT_EQ(rgb(0), "63,63,63");
 
+    vbl = 0;  // the frame has ticked it to 1
     SetGraphicMode(MODE_80COL);
     vbl = 149;
     run_frame();

@@ -1,0 +1,22 @@
+// What a run leaves in files: the screen as a PNG, the whole run's sound as a WAV, the
+// instruction trace. Started before the first frame, finished on every way out of the run.
+#pragma once
+#include <string>
+
+namespace ostra {
+
+struct Settings;
+
+// Every file the run is to write can be written (its folder exists); false, with "FILE: reason".
+bool check_outputs(const Settings &s, std::string &error);
+// Creates the WAV and trace files that the settings ask for (sound is switched on for the
+// capture); false, with a message on standard error, when one cannot be created.
+bool start_captures(const Settings &s);
+// The screen as it is now (the frame buffer through the PC palette) into a PNG file; false,
+// with a message on standard error, when it cannot be written.
+bool write_screenshot(const std::string &path);
+// On the way out: --screenshot written, the WAV's sizes set and the trace closed. Returns the
+// exit status, 1 instead of 0 when a capture could not be written.
+int finish_captures(int status);
+
+}  // namespace ostra

@@ -1,0 +1,47 @@
+// The seam between the emulated TO8 and the computer it runs on. Start-up and the frame loop
+// talk to the host only through this interface: the window front end implements it with
+// Allegro's screen, keyboard, mouse and sound voice and paces frames to the host's clock; the
+// headless one with the memory frame buffer alone, the frame count as its clock, a script as
+// its input and files as its output. The machine's own time is the frame count (vbl) in both.
+#pragma once
+#include <vector>
+
+#include "core/script.h"
+
+namespace ostra {
+
+class Host {
+  public:
+    virtual ~Host() = default;
+
+    // Start-up.
+    virtual bool init_library() = 0;   // before anything else; false when Allegro cannot start
+    virtual bool start_devices() = 0;  // input and sound; false (with a message) on failure
+    virtual bool open_display() = 0;   // (re)opens the screen for a display mode
+    virtual bool screen_ready() = 0;   // after the first opening: false (with a message) if none
+
+    // The frame loop, in the order it calls them.
+    virtual void poll_input(int frame) = 0;       // the frame's input events into the queues
+    virtual int quit_request(int frame) = 0;      // the exit status asked for, or -1
+    virtual void run_dialog(void (*dialog)()) = 0;  // a menu or the debugger between frames
+    virtual void present_frame() = 0;             // the frame buffer to the screen
+    virtual void pace() = 0;                      // waits for the next 50 Hz tick of real time
+    virtual void hand_sound_block() = 0;          // the frame's sound block to the device
+
+    // The pointer position in screen pixels (0-639, 0-399), as the ROM's position hooks read it.
+    virtual int pointer_x() = 0;
+    virtual int pointer_y() = 0;
+};
+
+Host &host();             // the front end of this run; the window's unless another is chosen
+void use_host(Host &h);
+Host &window_host();
+// The headless front end, acting out the script's actions at the top of their frames.
+Host &headless_host(std::vector<ScriptAction> script);
+
+// What ends a run on either front end: the frame count of --frames reached (status 0), or
+// SIGINT or SIGTERM received (status 128 + the signal). -1 while neither.
+int run_end_status(int frame);
+void catch_quit_signals();
+
+}  // namespace ostra

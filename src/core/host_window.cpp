@@ -1,0 +1,79 @@
+// The window front end: Allegro's window, keyboard, mouse and sound voice. Key and mouse
+// events are queued by Allegro's callbacks as they come; frames are paced to the host's
+// monotonic clock, 20 ms apart, while real-time speed is on.
+#include <allegro.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/host.h"
+#include "core/machine.h"
+#include "hw/pointer.h"
+#include "hw/sound.h"
+#include "hw/video.h"
+
+namespace ostra {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr Clock::duration FRAME_TIME = std::chrono::milliseconds(20);  // 50 Hz
+
+class WindowHost : public Host {
+  public:
+    bool init_library() override { return library_ok_ = allegro_init() == 0; }
+
+    bool start_devices() override {
+        if (!library_ok_) return no_window();
+        install_timer();  // Allegro's own keyboard, mouse and dialogs rely on it
+        install_keyboard();
+        install_host_mouse();
+        init_thom_sound();
+        return true;
+    }
+
+    bool open_display() override { return ostra::open_display(); }
+    bool screen_ready() override { return display_is_open() || no_window(); }
+
+    void poll_input(int) override {}
+    int quit_request(int frame) override { return quit_requested ? 0 : run_end_status(frame); }
+    void run_dialog(void (*dialog)()) override { dialog(); }
+    void present_frame() override { ostra::present_frame(); }
+
+    // A host too slow for real time finds the tick already passed and goes straight on, from
+    // then on a frame later: frames are never skipped, the machine only runs slower.
+    void pace() override {
+        const Clock::time_point now = Clock::now();
+        next_tick_ += FRAME_TIME;
+        if (next_tick_ > now) {
+            std::this_thread::sleep_until(next_tick_);
+        } else {
+            next_tick_ = now;
+        }
+    }
+
+    void hand_sound_block() override { SWAP_SOUND(); }
+
+    int pointer_x() override { return mouse_x; }  // 0, 0 when the host has no mouse
+    int pointer_y() override { return mouse_y; }
+
+  private:
+    static bool no_window() {
+        const char *why = allegro_error[0] ? allegro_error : "aucun affichage disponible";
+        std::fprintf(stderr, "Impossible d'ouvrir la fenêtre 640x400 : %s\n", why);
+        return false;
+    }
+
+    bool library_ok_ = false;
+    Clock::time_point next_tick_ = Clock::now();
+};
+
+}  // namespace
+
+Host &window_host() {
+    static WindowHost h;
+    return h;
+}
+
+}  // namespace ostra

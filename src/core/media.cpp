@@ -1,0 +1,104 @@
+// Media from the command line: SAP images into the drive faces, a K7 image into the cassette
+// reader, a MEMO7 image into the cartridge bank.
+#include "core/media.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "core/file_checks.h"
+#include "core/settings.h"
+#include "hw/cartridge.h"
+#include "hw/cassette.h"
+#include "hw/disk.h"
+
+namespace ostra {
+
+namespace {
+
+constexpr long SAP_TRACK = 16L * SAP_RECORD;
+
+bool fail(std::string &why, const std::string &reason) {
+    why = reason;
+    return false;
+}
+
+std::string extension_of(const std::string &path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string e = path.substr(dot + 1);
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+    return e;
+}
+
+long size_of(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// A SAP image is its 66-byte header and whole tracks of 16 records, the first record that of
+// track 0, sector 1.
+bool sap_image_ok(const std::string &path, std::string &why) {
+    const long size = size_of(path);
+    if (size <= SAP_HEADER || (size - SAP_HEADER) % SAP_TRACK != 0)
+        return fail(why, "truncated or not a SAP image: " + std::to_string(size) +
+                             " bytes is not a 66-byte header and whole tracks of 16 262-byte sectors");
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    unsigned char first[4] = {};
+    const bool read = f && std::fseek(f, SAP_HEADER, SEEK_SET) == 0 && std::fread(first, 4, 1, f) == 1;
+    if (f) std::fclose(f);
+    if (!read) return fail(why, "cannot be read");
+    if (first[2] != 0 || first[3] != 1) return fail(why, "not a SAP image: its first sector is not track 0, sector 1");
+    return true;
+}
+
+bool medium_ok(const std::string &path, bool sap, std::string &error) {
+    std::string why;
+    const bool ok = input_path_ok(path, why) && (size_of(path) > 0 || fail(why, "is empty")) &&
+                    (!sap || sap_image_ok(path, why));
+    if (!ok) error = path + ": " + why;
+    return ok;
+}
+
+}  // namespace
+
+bool sort_media(Settings &s, std::string &why) {
+    for (const std::string &path : s.media) {
+        const std::string e = extension_of(path);
+        std::string *slot = nullptr;
+        if (e == "sap") {
+            slot = s.disk0.empty() ? &s.disk0 : s.disk1.empty() ? &s.disk1 : nullptr;
+            if (!slot) return fail(why, path + ": drives 0 and 1 are taken (--disk2, --disk3 name the others)");
+        } else if (e == "k7" || e == "m7") {
+            slot = e == "k7" ? &s.k7 : &s.m7;
+            if (!slot->empty()) return fail(why, path + ": a ." + e + " image is already named (" + *slot + ")");
+        } else {
+            return fail(why, path + ": unknown kind of medium (.sap, .k7 or .m7)");
+        }
+        *slot = path;
+    }
+    return true;
+}
+
+bool check_media(const Settings &s, std::string &error) {
+    for (int d = 0; d < 4; d++)
+        if (!s.disk(d).empty() && !medium_ok(s.disk(d), true, error)) return false;
+    if (!s.k7.empty() && !medium_ok(s.k7, false, error)) return false;
+    if (!s.m7.empty() && !medium_ok(s.m7, false, error)) return false;
+    return true;
+}
+
+void insert_media(const Settings &s) {
+    for (int d = 0; d < 4; d++) {
+        if (s.disk(d).empty()) continue;
+        if (d == 0) DirectThomDisk(0);
+        LoadSAP(s.disk(d).c_str(), d);
+    }
+    if (!s.k7.empty()) k7_insert(s.k7.c_str());
+    if (!s.m7.empty()) load_memo7(s.m7.c_str());
+}
+
+}  // namespace ostra

@@ -1,0 +1,35 @@
+// Typing text as a person would on a French AZERTY PC keyboard: each character becomes the
+// press and release of the key Allegro reports for it, with Shift or AltGr held around it,
+// queued as raw key events a few frames apart for the keyboard's own event queue.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ostra {
+
+// The key that types a character and the modifier held around it.
+struct Keystroke {
+    int key;     // Allegro key code
+    int holding; // Allegro key code of Shift or AltGr, 0 for none
+};
+
+// The keystroke of c on the French layout; false when no key of it types c, or when the key
+// reaches no TO8 key (c cannot be typed on the emulated keyboard).
+bool keystroke_for(char32_t c, Keystroke *k);
+
+// One queued key event: the raw code (Allegro key, 0x80 for a release) and its frame.
+struct TimedKey {
+    long frame;
+    int raw;
+};
+
+// Appends the key events that type text from frame `start`; returns the first frame after
+// them. Every character must have a keystroke.
+long type_keys(const std::u32string &text, long start, std::vector<TimedKey> &out);
+
+// The characters of a text to type, given in UTF-8 with two escapes: "\n" is the Entrée key
+// and "\\" a backslash. False, with the reason, when the text is empty, is not UTF-8, has
+// another escape or a character that cannot be typed.
+bool text_to_type(const std::string &text, std::u32string &chars, std::string &why);
+
+}  // namespace ostra

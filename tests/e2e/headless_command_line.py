@@ -1,0 +1,78 @@
+"""The command line of the real program, with no X server: --help and --version, bad command
+lines refused with their message and status and nothing written, and media named on the
+command line inserted as the menus insert them (read back by the menus test monitor)."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from test_menus import CART, CART_BYTES, COLOURS, SECTOR, TAPE, TAPE_BYTES, sap_image, sector_data  # noqa: E402
+
+HINT = "Run 'ostra --help' for the options.\n"
+OUTPUTS = ["--screenshot", "out.png", "--wav", "out.wav", "--trace", "out.txt"]
+OPTIONS = ["--bios", "--disk0", "--disk1", "--disk2", "--disk3", "--k7", "--m7", "--headless", "--frames",
+           "--screenshot", "--wav", "--type", "--type-at", "--script", "--trace", "--unpaced", "--help",
+           "--version"]
+
+
+class CommandLineTest(unittest.TestCase):
+
+    def test_help_and_version(self):
+        with harness.Headless() as h:
+            result = h.run("--help")
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            self.assertTrue(result.stdout.startswith("Ostra, an emulator of the Thomson TO8.\n"
+                                                     "Usage: ostra [OPTIONS] [MEDIA...]\n"), result.stdout)
+            for option in OPTIONS:
+                self.assertIn("  " + option + " ", result.stdout)
+            self.assertEqual(h.run("--version").stdout, "ostra 0.8.0\n")
+
+    def test_bad_command_lines_are_refused_and_write_nothing(self):
+        script = "10 press A\n20 jump\n"
+        files = {"disks/folder.sap/x": b"", "short.sap": sap_image(bytes(256))[:1000],
+                 "bad.txt": script, "notes.txt": b"text"}
+        cases = [
+            (["--bogus"], 2, "ostra: The following argument was not expected: --bogus\n" + HINT),
+            (["--frames"], 2, "ostra: --frames: 1 required N missing\n" + HINT),
+            (["--frames", "0"], 2, "ostra: --frames: must be 1 or more, not 0\n" + HINT),
+            (["notes.txt"], 2, "ostra: notes.txt: unknown kind of medium (.sap, .k7 or .m7)\n" + HINT),
+            (["--type", "~", "--headless"], 2,
+             "ostra: --type: cannot type '~' (U+007E) on the French keyboard\n" + HINT),
+            (["--type", "a"], 2,
+             "ostra: --type needs --headless: in the window the keyboard and mouse are yours\n" + HINT),
+            (["missing.sap"], 1, "ostra: cannot load missing.sap: No such file or directory\n"),
+            (["--disk1", "disks/folder.sap"], 1, "ostra: cannot load disks/folder.sap: is a folder\n"),
+            (["short.sap"], 1, "ostra: cannot load short.sap: truncated or not a SAP image: 1000 bytes is "
+                               "not a 66-byte header and whole tracks of 16 262-byte sectors\n"),
+            (["--headless", "--script", "bad.txt"], 1, "ostra: bad.txt:2: unknown action 'jump'\n"),
+            (["--headless", "--script", "none.txt"], 1,
+             "ostra: cannot read none.txt: No such file or directory\n"),
+            (["--headless", "--wav", "no/such.wav"], 1, "ostra: cannot write no/such.wav: no such folder no\n"),
+        ]
+        with harness.Headless(files=files) as h:
+            before = h.listing()
+            for args, status, message in cases:
+                outputs = [] if "--wav" in args else OUTPUTS
+                result = h.run(*(outputs + args))
+                self.assertEqual((result.returncode, result.stderr, result.stdout), (status, message, ""), args)
+                self.assertEqual(h.listing(), before, "%s: nothing is written" % args)
+
+    def test_media_named_on_the_command_line_are_inserted(self):
+        data = sector_data()
+        files = {"game.SAP": sap_image(data), "tape.k7": TAPE_BYTES, "cart.m7": CART_BYTES}
+        with harness.Headless({"to8mon1.rom": harness.rom_image("menus_monitor")}, files) as h:
+            result = h.run("--headless", "--frames", 60, "--screenshot", "shot.png", "cart.m7", "game.SAP",
+                           "tape.k7")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            shot = h.png("shot.png")
+
+        def row(first, count):
+            return [harness.bitmap16_byte(shot, p, COLOURS) for p in range(first, first + count)]
+        self.assertEqual(row(SECTOR, 256), list(data), "track 0 sector 1 of drive 0")
+        self.assertEqual(row(TAPE, 40), list(TAPE_BYTES), "the cassette's bytes")
+        self.assertEqual(row(CART, 40), list(CART_BYTES[:40]), "the cartridge's first bytes")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,163 @@
+// Typing text as a person on a French keyboard would, through the keyboard's own event queue,
+// and the lines of a headless run's script.
+#include <allegro.h>
+
+#include <string>
+#include <vector>
+
+#include "core/script.h"
+#include "hw/io.h"
+#include "hw/keyboard.h"
+#include "hw/pointer.h"
+#include "hw/typing.h"
+#include "machine.h"
+
+namespace ostra::test {
+namespace {
+
+constexpr int KEY_CELL = 0xF0F8 - 0xE000;
+
+struct TypingTest : MachineTest {
+    void SetUp() override {
+        MachineTest::SetUp();
+        InitKeyboard();  // NumLock on: the keypad types
+        clear_key_events();
+        KeyboardCallBack = KeyboardHandler;
+        CRA = 0x04;
+    }
+
+    // Queues the text's key events frame by frame as a headless run does, delivers them one
+    // a frame, and returns the TO8 code of every key that went down.
+    std::vector<unsigned> type(const std::u32string &text) {
+        std::vector<TimedKey> keys;
+        const long end = type_keys(text, 0, keys);
+        std::vector<unsigned> codes;
+        size_t next = 0;
+        for (long frame = 0; frame <= end; frame++) {
+            for (; next < keys.size() && keys[next].frame == frame; next++) record_key_event(keys[next].raw);
+            const bool was_down = ORA & 1;
+            pollKeyEvent();
+            if (!was_down && (ORA & 1)) codes.push_back(MON[1][KEY_CELL]);
+        }
+        EXPECT_EQ(next, keys.size()) << "events scheduled after the returned end";
+        return codes;
+    }
+};
+
+TEST_F(TypingTest, CharactersReachTheirTo8Codes) {
+    struct Case {
+        const char *what;
+        std::u32string text;
+        std::vector<unsigned> codes;
+    };
+    const Case cases[] = {
+        {"letters, capitals with Shift", U"aA", {0x2A, 0xAA}},
+        {"the digit row: accents alone, digits with Shift", U"é2à0", {0x21, 0xA1, 0x49, 0xC9}},
+        {"AltGr characters", U"@#\\", {0xA8, 0x28, 0xC4}},
+        {"punctuation", U")+!ù,", {0x4C, 0x8C, 0x44, 0x45, 0x37}},
+        {"Entrée, space and the keypad's point", U"\n .", {0x46, 0x34, 0x26}},
+        {"the same key twice", U"ll", {0x43, 0x43}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        EXPECT_EQ(type(c.text), c.codes) << c.what;
+        EXPECT_EQ(ORA & 1, 0u) << c.what << ": every key released";
+        EXPECT_EQ(kb_state & 0x005, 0) << c.what << ": Shift and AltGr released";
+    }
+}
+
+TEST_F(TypingTest, TextIsCheckedBeforeTyping) {
+    struct Case {
+        std::string text;
+        const char *why;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"10 PRINT \"é\"\\n", ""},
+        {"a\\\\b", ""},
+        {"~", "cannot type '~' (U+007E)"},       // AltGr 2 reaches no TO8 key
+        {"€", "cannot type '€' (U+20AC)"},
+        {";", "cannot type ';' (U+003B)"},       // the key right of the comma is not delivered
+        {"a\\tb", "unknown escape"},
+        {"", "no text to type"},
+        {"\xC3", "not UTF-8"},
+    };
+    for (const Case &c : cases) {
+        std::u32string chars;
+        std::string why;
+        const bool ok = text_to_type(c.text, chars, why);
+        EXPECT_EQ(ok, !*c.why) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+    }
+}
+
+struct Act {
+    long frame;
+    ScriptAction::Kind kind;
+    int value, x, y;
+    bool operator==(const Act &o) const {
+        return frame == o.frame && kind == o.kind && value == o.value && x == o.x && y == o.y;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const Act &a) {
+    return os << "{" << a.frame << " kind " << a.kind << " value " << a.value << " " << a.x << "," << a.y << "}";
+}
+
+TEST(ScriptLines, ReadIntoTimedActions) {
+    using A = ScriptAction;
+    struct Case {
+        std::string line;
+        std::vector<Act> acts;
+    };
+    const Case cases[] = {
+        {"10 press A", {{10, A::KEY, KEY_A, 0, 0}}},
+        {"12 release LSHIFT", {{12, A::KEY, KEY_LSHIFT | 0x80, 0, 0}}},
+        {"3 type a", {{3, A::KEY, KEY_A, 0, 0}, {6, A::KEY, KEY_A | 0x80, 0, 0}}},
+        {"5 joystick up-left", {{5, A::JOYSTICK, 0xA, 0, 0}}},
+        {"5 joystick centre", {{5, A::JOYSTICK, 0xF, 0, 0}}},
+        {"6 fire down", {{6, A::FIRE, 1, 0, 0}}},
+        {"7 mouse 639 399", {{7, A::POINTER, MOUSE_MOVED, 639, 399}}},
+        {"8 click right", {{8, A::POINTER, RIGHT_DOWN, 0, 0}, {11, A::POINTER, RIGHT_UP, 0, 0}}},
+        {"9 quit\r", {{9, A::QUIT, 0, 0, 0}}},
+        {"  # a comment", {}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<ScriptAction> out;
+        std::string why;
+        ASSERT_TRUE(read_script_line(c.line, out, why)) << c.line << ": " << why;
+        std::vector<Act> acts;
+        for (const ScriptAction &a : out) acts.push_back({a.frame, a.kind, a.value, a.x, a.y});
+        EXPECT_EQ(acts, c.acts) << c.line;
+    }
+}
+
+TEST(ScriptLines, UnreadableLinesSayWhy) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"x press A", "a frame number is expected first"},
+        {"-1 quit", "a frame number is expected first"},
+        {"10", "an action is missing"},
+        {"10 jump", "unknown action 'jump'"},
+        {"10 press", "a key name is missing"},
+        {"10 press FOO", "unknown key 'FOO'"},
+        {"10 press A B", "one key per line"},
+        {"10 joystick sideways", "unknown joystick direction 'sideways'"},
+        {"10 fire maybe", "fire takes down or up"},
+        {"10 mouse 640 0", "outside the 640 x 400 screen"},
+        {"10 mouse 1", "mouse takes X Y"},
+        {"10 click middle", "click takes left or right"},
+        {"10 type ~", "cannot type '~'"},
+        {"10 type", "no text to type"},
+        {"10 screenshot /no/such/folder/x.png", "no such folder"},
+        {"10 quit now", "quit takes nothing"},
+    };
+    for (const auto &[line, reason] : cases) {
+        std::vector<ScriptAction> out;
+        std::string why;
+        EXPECT_FALSE(read_script_line(line, out, why)) << line;
+        EXPECT_NE(why.find(reason), std::string::npos) << line << ": " << why;
+    }
+}
+
+}  // namespace
+}  // namespace ostra::test
