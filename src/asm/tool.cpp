@@ -66,7 +66,7 @@ Options defines_of(const std::vector<std::string> &defines) {
     Options o;
     for (const std::string &d : defines) {
         const std::string name = d.substr(0, d.find('='));
-        if (!is_name(name)) throw Usage{"bad symbol name for -D: " + d};
+        if (!is_name(name) || name.find('@') != std::string::npos) throw Usage{"bad symbol name for -D: " + d};
         if (d.size() == name.size()) {
             o.defines[name] = 1;
             continue;
