@@ -1,193 +1,79 @@
-// The two passes over the source: labels, directives and the listing. The first pass
-// defines the symbols and fixes the size of every line; the second writes the bytes.
+// The passes over the source: labels, directives, macros, conditional assembly and the
+// listing. The first pass defines the symbols and fixes the size of every line; the passes
+// after it write the bytes, until no symbol changes value (each EQU that names a symbol
+// defined after it takes one more pass).
 #include "asm/assembler.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "asm/context.h"
+#include "asm/fields.h"
+#include "asm/macros.h"
 
 namespace ostra::asm6809 {
 
-std::string Error::text() const { return file + ":" + std::to_string(line) + ": " + message; }
+namespace {
 
-unsigned Result::lowest() const { return bytes.empty() ? 0 : bytes.begin()->first; }
-unsigned Result::highest() const { return bytes.empty() ? 0 : bytes.rbegin()->first; }
+// Where a line comes from, for its errors and its includes.
+struct Frame {
+    std::string file, dir;
+    std::vector<std::string> calls;   // "in macro M called at f:n", innermost first
+    int include_depth = 0, macro_depth = 0;
+    const MacroCall *call = nullptr;  // the arguments, for an expansion's lines
+    int id = 0;                       // conditionals and definitions must close in their frame
+};
 
-std::vector<uint8_t> Result::range(unsigned base, unsigned size, uint8_t fill) const {
-    std::vector<uint8_t> out(size, fill);
-    for (auto it = bytes.lower_bound(base); it != bytes.end() && it->first - base < size; ++it)
-        out[it->first - base] = it->second;
+struct Location {
+    std::string file;
+    int line = 0;
+    std::string chain;  // the macro calls that led to the line, for its errors
+    int ordinal = 0;
+};
+
+// The innermost and outermost calls, with the count of those between (a recursion).
+std::string chain_of(const std::vector<std::string> &calls) {
+    if (calls.empty()) return "";
+    std::string out = calls.front();
+    if (calls.size() > 3) out += ", " + std::to_string(calls.size() - 2) + " more calls";
+    for (size_t i = calls.size() > 3 ? calls.size() - 1 : 1; i < calls.size(); i++) out += ", " + calls[i];
     return out;
 }
 
-std::vector<uint8_t> Result::image() const {
-    if (bytes.empty()) return {};
-    return range(lowest(), highest() - lowest() + 1);
-}
-
-std::string upper(std::string s) {
-    for (char &ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-std::string trim(const std::string &s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) a++;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) b--;
-    return s.substr(a, b - a);
-}
-
-int check8(const Value &v) {
-    if (v.known && (v.v < -128 || v.v > 255))
-        throw Fail{"value " + std::to_string(v.v) + " out of range for 8 bits"};
-    return static_cast<int>(v.v & 0xFF);
-}
-
-int check16(const Value &v) {
-    if (v.known && (v.v < -32768 || v.v > 0xFFFF))
-        throw Fail{"value " + std::to_string(v.v) + " out of range for 16 bits"};
-    return static_cast<int>(v.v & 0xFFFF);
-}
-
-Value Context::eval(const std::string &text) const {
-    const Value v = evaluate(text, [this](const std::string &name) -> std::optional<int64_t> {
-        auto it = symbols.find(name);
-        if (it == symbols.end()) return std::nullopt;
-        return it->second;
-    }, line_start);
-    if (!v.known && pass == 2) throw Fail{"undefined symbol " + v.unknown};
-    return v;
-}
-
-int64_t Context::eval_now(const std::string &text) const {
-    const Value v = eval(text);
-    if (!v.known) throw Fail{"symbol " + v.unknown + " must be defined before this line"};
-    return v.v;
-}
-
-bool Context::short_forms_allowed(bool known_now) {
-    if (pass == 1) return known_in_pass1[ordinal] = known_now;
-    return known_in_pass1[ordinal];
-}
-
-void Context::emit(int byte) {
-    if (pc > 0xFFFF) throw Fail{"address beyond $FFFF"};
-    if (pass == 2) result.bytes[static_cast<unsigned>(pc)] = static_cast<uint8_t>(byte);
-    line_bytes.push_back(static_cast<uint8_t>(byte));
-    pc++;
-}
-
-namespace {
-
-constexpr int MAX_INCLUDE_DEPTH = 16;
-
-struct Line {
-    std::string label, mnemonic, operand;  // operand: the raw rest of the line
+struct Conditional {
+    std::string name;
+    bool outer_active, taken, in_else;
+    int frame;
+    Location where;
 };
 
-// The operand without its comment: `;` outside character constants and quoted strings.
-std::string strip_comment(const std::string &s) {
-    char quote = 0;
-    for (size_t i = 0; i < s.size(); i++) {
-        const char ch = s[i];
-        if (quote) { if (ch == quote) quote = 0; continue; }
-        if (ch == '"') quote = ch;
-        else if (ch == '\'') i = char_constant_end(s, i);
-        else if (ch == ';') return trim(s.substr(0, i));
-    }
-    return trim(s);
+const std::map<std::string, bool (*)(int64_t)> CONDITIONS = {
+    {"IFEQ", [](int64_t v) { return v == 0; }}, {"IFNE", [](int64_t v) { return v != 0; }},
+    {"IFGT", [](int64_t v) { return v > 0; }},  {"IFGE", [](int64_t v) { return v >= 0; }},
+    {"IFLT", [](int64_t v) { return v < 0; }},  {"IFLE", [](int64_t v) { return v <= 0; }},
+};
+
+bool is_conditional(const std::string &m) {
+    return CONDITIONS.count(m) || m == "IFDEF" || m == "IFNDEF" || m == "ELSE" || m == "ENDC" || m == "ENDIF";
 }
 
-bool is_name(const std::string &s) {
-    if (s.empty() || !is_symbol_start(s[0])) return false;
-    for (char ch : s) if (!is_symbol_char(ch)) return false;
-    return true;
+// Operations that read no operand: the rest of their line is a comment.
+bool takes_no_operand(const std::string &m) {
+    return m == "MACRO" || m == "ENDM" || m == "ELSE" || m == "ENDC" || m == "ENDIF" ||
+           (is_instruction(m) && !takes_operand(m));
 }
 
-bool is_directive(const std::string &word) {
-    static const std::set<std::string> names = {"ORG", "EQU", "SET", "FCB", "FDB", "FCC", "RMB",
-                                                "FILL", "SETDP", "INCLUDE", "END"};
-    return names.count(word) != 0;
-}
-
-// A line: [label[:]] [mnemonic [operand]] [; comment]. A label starts in column 1, or
-// anywhere when it ends with a colon. A word in column 1 that names an instruction or a
-// directive is read as that, so that sources written without indentation still assemble,
-// unless an instruction or a directive follows it: then it is a label ("fill  LDA #1").
-Line split_line(const std::string &text) {
-    Line l;
-    size_t p = 0;
-    auto word = [&] {
-        const size_t start = p;
-        while (p < text.size() && !std::isspace(static_cast<unsigned char>(text[p])) && text[p] != ';') p++;
-        return text.substr(start, p - start);
-    };
-    auto skip = [&] { while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) p++; };
-    if (text.empty() || text[0] == '*' || text[0] == ';') return l;
-    if (!std::isspace(static_cast<unsigned char>(text[0]))) {
-        l.label = word();
-        const std::string u = upper(l.label);
-        auto next_is_mnemonic = [&] {
-            const size_t after_label = p;
-            skip();
-            const std::string next = upper(word());
-            p = after_label;
-            return is_instruction(next) || is_directive(next);
-        };
-        if ((is_instruction(u) || is_directive(u)) && !next_is_mnemonic()) {
-            l.mnemonic = u;
-            l.label.clear();
-            l.operand = text.substr(p);
-            return l;
-        }
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        lines.push_back(raw);
     }
-    skip();
-    if (p < text.size() && text[p] == '*') return l;  // an indented comment line
-    std::string w = word();
-    if (l.label.empty() && w.size() > 1 && w.back() == ':') {  // an indented label
-        l.label = w;
-        skip();
-        w = word();
-    }
-    if (!l.label.empty() && l.label.back() == ':') l.label.pop_back();
-    // NAME=value written without spaces
-    const size_t eq = l.label.find('=');
-    if (eq != std::string::npos) {
-        l.operand = l.label.substr(eq + 1) + w + text.substr(p);
-        l.label.erase(eq);
-        l.mnemonic = "=";
-        return l;
-    }
-    l.mnemonic = upper(w);
-    if (l.mnemonic.size() > 1 && l.mnemonic[0] == '=') {  // NAME =value
-        l.operand = w.substr(1) + text.substr(p);
-        l.mnemonic = "=";
-        return l;
-    }
-    l.operand = text.substr(p);
-    return l;
-}
-
-std::vector<std::string> split_items(const std::string &s) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    int depth = 0;
-    for (size_t i = 0; i <= s.size(); i++) {
-        if (i < s.size() && s[i] == '\'') { i = char_constant_end(s, i); continue; }
-        if (i < s.size() && s[i] == '(') depth++;
-        if (i < s.size() && s[i] == ')') depth--;
-        if (i == s.size() || (s[i] == ',' && depth == 0)) {
-            items.push_back(trim(s.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    for (const std::string &item : items) if (item.empty()) throw Fail{"missing value in list: " + s};
-    return items;
+    return lines;
 }
 
 // The folder that INCLUDE paths of a file are relative to ("." for a bare file name).
@@ -196,78 +82,266 @@ std::string folder_of(const std::filesystem::path &file) {
     return parent.empty() ? "." : parent.string();
 }
 
-bool read_text(const std::string &path, std::string &out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return !f.bad();
+std::string plain_name(const std::string &key) { return key.substr(0, key.find('#')); }
+
+struct Assembly;
+using Directive = void (*)(Assembly &, const std::string &operand, const Frame &);
+const std::map<std::string, Directive> &directives();
+
+bool is_directive(const std::string &m) {
+    return directives().count(m) || is_conditional(m) || m == "EQU" || m == "SET" || m == "ORG" ||
+           m == "MACRO" || m == "ENDM";
 }
 
-class Assembly {
-public:
+struct Assembly {
     Context c;
+    Options options;
+    bool fatal = false;
 
-    void run_text(const std::string &text, const std::string &file, const std::string &dir, int depth) {
-        std::istringstream in(text);
-        std::string raw;
-        int number = 0;
-        while (!c.ended && std::getline(in, raw)) {
-            number++;
-            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-            file_ = file;
-            line_ = number;
-            c.ordinal++;
-            c.line_start = c.pc;
-            c.line_bytes.clear();
-            listed_ = false;
-            value_shown_ = false;
-            raw_ = &raw;
-            try {
-                line(raw, dir, depth);
-            } catch (const Fail &f) {
-                error(f.message);
-            }
-            if (c.pass == 2 && !listed_) list(raw);
+    // The line being handled.
+    Location here;
+    std::string text;                  // after macro arguments are put in
+    bool listed = false;               // its listing line is written
+    bool value_shown = false;          // EQU, SET: the listing shows the value, not an address
+    int64_t value = 0;
+    char mark = ' ';                   // '+' on the lines of a macro expansion
+    bool skipped = false;
+
+    std::vector<std::pair<int, Error>> errors, first_errors;  // this pass's, pass 1's (by ordinal)
+    std::set<std::string> reported;
+    std::map<std::string, Macro> macros;
+    std::optional<Macro> recording;    // the macro whose body is being read
+    int recording_frame = 0;
+    int nested_definitions = 0;        // MACRO lines inside it, refused with their ENDM
+    Location recording_where;
+    std::vector<Conditional> conditionals;
+    int frames = 0, scopes = 0;
+    std::map<std::string, std::string> depends;        // unresolved EQU -> the symbol it waits for
+    std::map<std::string, int64_t> first_address;      // labels in pass 1
+    std::map<std::string, Location> defined_at;
+    std::optional<std::pair<Location, std::string>> phase;  // a label that moved after pass 1
+
+    void error_at(const Location &at, const std::string &message) {
+        const Error e{at.file, at.line, message + (at.chain.empty() ? "" : " (" + at.chain + ")")};
+        if (reported.insert(e.text()).second) errors.push_back({at.ordinal, e});
+    }
+    void error(const std::string &message) { error_at(here, message); }
+
+    bool is_operation(const std::string &word) const {
+        return is_instruction(word) || is_directive(word) || macros.count(word);
+    }
+
+    bool active() const {
+        if (conditionals.empty()) return true;
+        const Conditional &k = conditionals.back();
+        return k.outer_active && (k.in_else ? !k.taken : k.taken);
+    }
+
+    void run_lines(const std::vector<std::string> &lines, int first_number, Frame f) {
+        f.id = ++frames;
+        for (size_t i = 0; i < lines.size() && !c.ended && !fatal; i++)
+            handle(lines[i], f, first_number + static_cast<int>(i));
+        while (!conditionals.empty() && conditionals.back().frame == f.id) {
+            if (!fatal) error_at(conditionals.back().where, conditionals.back().name + " without ENDC");
+            conditionals.pop_back();
+        }
+        if (recording && recording_frame == f.id) {
+            if (!fatal) error_at(recording_where, "macro " + recording->name + " without ENDM");
+            recording.reset();
         }
     }
 
-private:
-    std::string file_;
-    int line_ = 0;
-    std::set<std::string> reported_;
-    const std::string *raw_ = nullptr;  // the line being handled
-    bool listed_ = false;               // its listing line is written
-    bool value_shown_ = false;          // EQU, SET: the listing shows the value, not an address
-    int64_t value_ = 0;
-
-    std::vector<int> error_lines_;      // ordinal of the line of each error
-
-    void error(const std::string &message) {
-        const Error e{file_, line_, message};
-        if (!reported_.insert(e.text()).second) return;  // the second pass finds it again
-        c.result.errors.push_back(e);
-        error_lines_.push_back(c.ordinal);
+    void handle(const std::string &raw, const Frame &f, int number) {
+        c.ordinal++;
+        here = Location{f.file, number, chain_of(f.calls), c.ordinal};
+        c.line_start = c.pc;
+        c.line_bytes.clear();
+        listed = value_shown = skipped = false;
+        mark = f.call ? '+' : ' ';
+        text = raw;
+        try {
+            if (c.ordinal > options.max_lines)
+                throw Fail{"more than " + std::to_string(options.max_lines) + " lines to assemble", true};
+            std::string missing;
+            if (f.call) text = substitute(raw, *f.call, missing);
+            const Line l = split_line(text, [this](const std::string &w) { return is_operation(w); });
+            if (recording) record(l, raw);
+            else if (is_conditional(l.operation)) conditional(l, f);
+            else if (!active()) skipped = true;
+            else if (!missing.empty()) throw Fail{"missing macro argument " + missing};
+            else line(l, f);
+        } catch (const Fail &e) {
+            error(e.message);
+            fatal = fatal || e.fatal;
+        }
+        if (c.pass > 1 && !listed) list();
     }
 
-public:
-    // Errors in source order, whichever pass found them.
-    std::vector<Error> errors_in_order() const {
-        std::vector<size_t> index(error_lines_.size());
-        for (size_t i = 0; i < index.size(); i++) index[i] = i;
-        std::stable_sort(index.begin(), index.end(),
-                         [this](size_t a, size_t b) { return error_lines_[a] < error_lines_[b]; });
-        std::vector<Error> sorted;
-        for (size_t i : index) sorted.push_back(c.result.errors[i]);
-        return sorted;
+    void line(const Line &l, const Frame &f) {
+        const std::string &m = l.operation;
+        if (m == "MACRO") return start_macro(l, f);
+        if (m == "ENDM") throw Fail{"ENDM without MACRO"};
+        const bool delimited = m == "FCC" || m == "FCN" || m == "FCS";
+        const std::string operand = takes_no_operand(m) ? "" : operand_field(l.rest, delimited);
+        if (m == "EQU" || m == "SET" || m == "=") return equate(l.label, m, operand);
+        if (m == "ORG") {
+            const int64_t at = c.eval_now(operand);
+            if (at < 0 || at > 0xFFFF) throw Fail{"value " + std::to_string(at) + " out of range for 16 bits"};
+            c.pc = c.line_start = at;
+        }
+        if (!l.label.empty()) label(l.label);
+        if (m.empty() || m == "ORG") return;
+        if (auto d = directives().find(m); d != directives().end()) return d->second(*this, operand, f);
+        if (auto mac = macros.find(m); mac != macros.end()) return expand(mac->second, operand, f);
+        if (!assemble_instruction(c, m, operand)) throw Fail{"unknown mnemonic " + m};
     }
 
-private:
+    // Returns false (after reporting) when the name cannot be defined here.
+    bool define(const std::string &name, const Value &v, bool variable) {
+        const std::string k = c.key(name);
+        const char *fault = !is_name(name) ? "bad label: "
+                            : c.defined.count(k) && !(variable && c.variables.count(k)) ? "duplicate symbol " : nullptr;
+        if (fault) {
+            error(fault + name);
+            return false;
+        }
+        if (variable) c.variables.insert(k);
+        c.defined.insert(k);
+        defined_at[k] = here;
+        if (v.known) c.symbols[k] = v.v;
+        else c.symbols.erase(k);
+        return true;
+    }
 
-    void list(const std::string &raw) {
-        char buf[32];
+    // An address label; an ordinary one opens a new block of local symbols.
+    void label(const std::string &name) {
+        if (!define(name, Value{c.pc, true, {}}, false)) return;
+        const std::string k = c.key(name);
+        if (c.pass == 1) first_address[k] = c.pc;
+        else if (first_address[k] != c.pc && !phase) phase = std::make_pair(here, name);
+        if (name.find('@') == std::string::npos) c.scope = ++scopes;
+    }
+
+    void equate(const std::string &name, const std::string &m, const std::string &operand) {
+        if (name.empty()) throw Fail{"missing label for " + m};
+        const Value v = c.eval_lenient(operand);
+        value_shown = true;
+        value = v.v;
+        const bool variable = m != "EQU";
+        if (!define(name, v, variable)) return;
+        const std::string k = c.key(name);
+        if (v.known) {
+            depends.erase(k);
+            return;
+        }
+        depends[k] = c.key(v.unknown);
+        if (c.pass == 1) return;
+        // Follow what the symbol waits for: back to itself is a cycle that no pass resolves.
+        std::string wait = depends[k];
+        for (size_t step = 0; step < depends.size() && !variable; step++) {
+            if (wait == k) throw Fail{"symbol " + name + " is defined in terms of itself"};
+            auto next = depends.find(wait);
+            if (next == depends.end()) break;
+            wait = next->second;
+        }
+        throw Fail{"undefined symbol " + v.unknown};
+    }
+
+    void conditional(const Line &l, const Frame &f) {
+        const std::string &m = l.operation;
+        if (!l.label.empty() && active()) error("label not allowed on " + m);
+        if (m == "ELSE" || m == "ENDC" || m == "ENDIF") {
+            if (conditionals.empty() || conditionals.back().frame != f.id) throw Fail{m + " without IF"};
+            Conditional &k = conditionals.back();
+            if (m != "ELSE") return conditionals.pop_back();
+            if (k.in_else) throw Fail{"second ELSE for " + k.name};
+            k.in_else = true;
+            return;
+        }
+        conditionals.push_back(Conditional{m, active(), false, false, f.id, here});
+        if (!conditionals.back().outer_active) return;
+        const std::string operand = operand_field(l.rest);
+        // An error leaves the conditional open and not taken, so that its ENDC still matches.
+        if (m == "IFDEF" || m == "IFNDEF") {
+            if (!is_name(operand)) throw Fail{"bad symbol name for " + m + ": " + operand};
+            conditionals.back().taken = c.defined.count(c.key(operand)) == (m == "IFDEF");
+            return;
+        }
+        conditionals.back().taken = CONDITIONS.at(m)(c.eval_now(operand));
+    }
+
+    void start_macro(const Line &l, const Frame &f) {
+        const std::string name = upper(l.label);
+        recording = Macro{name, f.file, f.dir, here.line, {}};
+        recording_frame = f.id;
+        nested_definitions = 0;
+        recording_where = here;
+        // The body is read to its ENDM whatever the fault, so that it is not assembled.
+        const std::string fault = l.label.empty()                            ? "missing name for MACRO"
+                                  : !is_name(l.label)                        ? "bad macro name: " + l.label
+                                  : is_instruction(name) || is_directive(name) ? "macro name " + l.label + " is a mnemonic"
+                                  : macros.count(name)                       ? "duplicate macro " + l.label
+                                                                             : "";
+        if (fault.empty()) return;
+        recording->name.clear();
+        error(fault);
+    }
+
+    void record(const Line &l, const std::string &raw) {
+        if (l.operation == "MACRO") {
+            nested_definitions++;
+            throw Fail{"MACRO inside the definition of macro " + recording->name};
+        }
+        if (l.operation == "ENDM" && nested_definitions) return void(nested_definitions--);
+        if (nested_definitions) return;
+        if (l.operation != "ENDM") return recording->body.push_back(raw);
+        if (!recording->name.empty()) macros[recording->name] = std::move(*recording);
+        recording.reset();
+    }
+
+    // The lines of an included file or a macro body, run in place of the current line, which is
+    // listed before them.
+    void run_nested(const std::vector<std::string> &lines, int first_number, const Frame &inner) {
+        if (c.pass > 1) list();
+        const Location outer = here;
+        run_lines(lines, first_number, inner);
+        here = outer;
+        listed = true;
+    }
+
+    void expand(const Macro &m, const std::string &operand, const Frame &f) {
+        if (f.macro_depth >= MAX_MACRO_DEPTH) throw Fail{"macro calls nested too deep: " + m.name, true};
+        const MacroCall call = macro_arguments(operand);
+        Frame inner{m.file, m.dir, {"in macro " + m.name + " called at " + f.file + ":" + std::to_string(here.line)},
+                    f.include_depth, f.macro_depth + 1, &call, 0};
+        inner.calls.insert(inner.calls.end(), f.calls.begin(), f.calls.end());
+        const int outer_scope = c.scope;
+        c.scope = ++scopes;  // each expansion has locals of its own
+        run_nested(m.body, m.line + 1, inner);
+        c.scope = outer_scope;
+    }
+
+    void include(const std::string &operand, const Frame &f) {
+        if (f.include_depth >= MAX_INCLUDE_DEPTH) throw Fail{"includes nested too deep: " + operand, true};
+        std::string path;
+        const std::string &contents = named_file(c, operand, f.dir, "INCLUDE", &path);
+        run_nested(lines_of(contents), 1, Frame{path, folder_of(path), f.calls, f.include_depth + 1, f.macro_depth, nullptr, 0});
+    }
+
+    void end(const std::string &operand) {
+        if (!operand.empty()) c.result.entry = static_cast<unsigned>(check16(c.eval(operand)));
+        c.ended = true;
+    }
+
+    void list() {
+        char buf[48];
         std::string &out = c.result.listing;
+        if (skipped) {
+            out += "      skipped     " + text;
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            out += '\n';
+            return;
+        }
         const auto &b = c.line_bytes;
         for (size_t i = 0; i == 0 || i < b.size(); i += 4) {
             std::string hex;
@@ -275,139 +349,117 @@ private:
                 std::snprintf(buf, sizeof buf, "%02X ", b[k]);
                 hex += buf;
             }
-            const int64_t shown = value_shown_ ? value_ : c.line_start + static_cast<int64_t>(i);
-            std::snprintf(buf, sizeof buf, "%04X%c %-12s", static_cast<unsigned>(shown) & 0xFFFF,
-                          value_shown_ ? '=' : ' ', hex.c_str());
+            const int64_t shown = value_shown ? value : c.line_start + static_cast<int64_t>(i);
+            std::snprintf(buf, sizeof buf, "%04X%c %-12s", static_cast<unsigned>(shown & 0xFFFF),
+                          value_shown ? '=' : mark, hex.c_str());
             out += buf;
-            if (i == 0) out += raw;
+            if (i == 0) out += text;
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';
         }
     }
 
-    void define(const std::string &name, const Value &v, bool variable) {
-        if (!is_name(name)) return error("bad label: " + name);
-        if (c.pass == 1) {
-            if (c.defined.count(name) && !(variable && c.variables.count(name)))
-                return error("duplicate symbol " + name);
-            if (!c.defined.count(name) && variable) c.variables.insert(name);
+    void start_pass(int pass) {
+        c.pass = pass;
+        c.pc = c.line_start = 0;
+        c.dp = c.ordinal = c.scope = scopes = 0;
+        c.bytes = 0;
+        c.max_bytes = options.max_bytes;
+        c.ended = false;
+        c.defined.clear();
+        c.variables.clear();
+        c.result.bytes.clear();
+        c.result.listing.clear();
+        c.result.entry.reset();
+        macros.clear();
+        conditionals.clear();
+        recording.reset();
+        errors.clear();
+        reported.clear();
+        phase.reset();
+        for (const auto &[name, v] : options.defines) {
+            c.symbols[name] = v;
             c.defined.insert(name);
-            if (v.known) c.symbols[name] = v.v;
-            else c.symbols.erase(name);
-            return;
         }
-        auto it = c.symbols.find(name);
-        if (!variable && it != c.symbols.end() && it->second != v.v && c.result.errors.empty())
-            return error("phase error at " + name);
-        c.symbols[name] = v.v;
     }
 
-    void line(const std::string &raw, const std::string &dir, int depth) {
-        const Line l = split_line(raw);
-        const std::string &m = l.mnemonic;
-        if (m == "EQU" || m == "SET" || m == "=") {
-            if (l.label.empty()) throw Fail{"missing label for " + m};
-            const Value v = c.eval(strip_comment(l.operand));
-            value_shown_ = true;
-            value_ = v.v;
-            return define(l.label, v, m != "EQU");
+    // Pass 1's errors and the last pass's, each once, in source order.
+    std::vector<Error> all_errors() {
+        std::vector<std::pair<int, Error>> all = first_errors;
+        if (c.pass > 1) all.insert(all.end(), errors.begin(), errors.end());
+        std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::set<std::string> seen;
+        std::vector<Error> out;
+        for (const auto &[ordinal, e] : all)
+            if (seen.insert(e.text()).second) out.push_back(e);
+        return out;
+    }
+
+    Result run(const std::string &source, const std::string &filename, const std::string &dir) {
+        const std::vector<std::string> lines = lines_of(source);
+        std::map<std::string, int64_t> before;
+        bool settled = false;
+        for (int pass = 1; pass <= MAX_PASSES && !fatal && !settled; pass++) {
+            before = c.symbols;
+            start_pass(pass);
+            run_lines(lines, 1, Frame{filename, dir, {}, 0, 0, nullptr, 0});
+            if (pass == 1) first_errors = errors;
+            else settled = c.symbols == before;
         }
-        if (m == "ORG") {
-            const int64_t at = c.eval_now(strip_comment(l.operand));
-            if (at < 0 || at > 0xFFFF) throw Fail{"value " + std::to_string(at) + " out of range for 16 bits"};
-            c.pc = c.line_start = at;
+        if (!settled && !fatal) {
+            auto k = c.symbols.begin();
+            while (k != c.symbols.end() && before.count(k->first) && before.at(k->first) == k->second) ++k;
+            if (k != c.symbols.end())
+                error_at(defined_at[k->first], "value of " + plain_name(k->first) + " still changing after " +
+                                                   std::to_string(MAX_PASSES) + " passes");
         }
-        if (!l.label.empty()) define(l.label, Value{c.pc, true, {}}, false);
-        if (m.empty() || m == "ORG") return;
-        if (m == "FCC") return fcc(l.operand);
-        const std::string operand = strip_comment(l.operand);
-        if (m == "FCB") { for (auto &item : split_items(operand)) c.emit(check8(c.eval(item))); return; }
-        if (m == "FDB") { for (auto &item : split_items(operand)) c.emit16(check16(c.eval(item))); return; }
-        if (m == "RMB") return reserve(c.eval_now(operand));
-        if (m == "FILL") return fill(operand);
-        if (m == "SETDP") return setdp(c.eval_now(operand));
-        if (m == "INCLUDE") return include(operand, dir, depth);
-        if (m == "END") { c.ended = true; return; }
-        if (!assemble_instruction(c, m, operand)) throw Fail{"unknown mnemonic " + m};
-    }
-
-    // FCC /text/: the first character is the delimiter.
-    void fcc(const std::string &operand) {
-        const std::string s = trim(operand);
-        if (s.empty()) throw Fail{"missing string for FCC"};
-        const size_t end = s.find(s[0], 1);
-        if (end == std::string::npos) throw Fail{"unterminated string"};
-        const std::string rest = trim(s.substr(end + 1));
-        if (!rest.empty() && rest[0] != ';') throw Fail{"unexpected text after string: " + rest};
-        for (size_t i = 1; i < end; i++) c.emit(static_cast<unsigned char>(s[i]));
-    }
-
-    void reserve(int64_t count) {
-        if (count < 0 || c.pc + count > 0x10000) throw Fail{"value " + std::to_string(count) + " out of range for RMB"};
-        c.pc += count;
-    }
-
-    void fill(const std::string &operand) {
-        const auto items = split_items(operand);
-        if (items.size() != 2) throw Fail{"FILL needs a value and a count"};
-        const int value = check8(c.eval(items[0]));
-        const int64_t count = c.eval_now(items[1]);
-        if (count < 0 || c.pc + count > 0x10000) throw Fail{"value " + std::to_string(count) + " out of range for FILL"};
-        for (int64_t i = 0; i < count; i++) c.emit(value);
-    }
-
-    void setdp(int64_t page) {
-        if (page < 0 || page > 0xFF) throw Fail{"value " + std::to_string(page) + " out of range for 8 bits"};
-        c.dp = static_cast<int>(page);
-    }
-
-    void include(std::string name, const std::string &dir, int depth) {
-        if (name.size() >= 2 && (name[0] == '"' || name[0] == '\'') && name.back() == name[0])
-            name = name.substr(1, name.size() - 2);
-        if (name.empty()) throw Fail{"missing file name for INCLUDE"};
-        if (depth >= MAX_INCLUDE_DEPTH) throw Fail{"includes nested too deep: " + name};
-        namespace fs = std::filesystem;
-        const fs::path path = (fs::path(dir) / name).lexically_normal();
-        std::string text;
-        if (!read_text(path.string(), text)) throw Fail{"include file missing: " + name};
-        if (c.pass == 2) list(*raw_);  // the INCLUDE line, then the included lines
-        const std::string file = file_;
-        const int line = line_;
-        run_text(text, path.string(), folder_of(path), depth + 1);
-        file_ = file;
-        line_ = line;
-        listed_ = true;
+        if (phase && errors.empty() && first_errors.empty()) error_at(phase->first, "phase error at " + phase->second);
+        Result r = std::move(c.result);
+        r.errors = all_errors();
+        for (const auto &[k, v] : c.symbols)
+            if (k.find('@') == std::string::npos) r.symbols[k] = static_cast<int>(v);
+        return r;
     }
 };
 
-}  // namespace
-
-Result assemble(const std::string &source, const std::string &filename, const std::string &include_dir) {
-    Assembly a;
-    for (int pass = 1; pass <= 2; pass++) {
-        Context &c = a.c;
-        c.pass = pass;
-        c.pc = c.line_start = 0;
-        c.dp = 0;
-        c.ordinal = 0;
-        c.ended = false;
-        a.run_text(source, filename, include_dir, 0);
-    }
-    std::vector<Error> errors = a.errors_in_order();
-    Result r = std::move(a.c.result);
-    r.errors = std::move(errors);
-    for (auto &[name, value] : a.c.symbols) r.symbols[name] = static_cast<int>(value);
-    return r;
+const std::map<std::string, Directive> &directives() {
+    using A = Assembly;
+    using S = const std::string &;
+    static const std::map<std::string, Directive> table = {
+        {"FCB",        [](A &a, S o, const Frame &) { define_bytes(a.c, o, 1); }},
+        {"FDB",        [](A &a, S o, const Frame &) { define_bytes(a.c, o, 2); }},
+        {"FCC",        [](A &a, S o, const Frame &) { define_string(a.c, o, "FCC"); }},
+        {"FCN",        [](A &a, S o, const Frame &) { define_string(a.c, o, "FCN"); }},
+        {"FCS",        [](A &a, S o, const Frame &) { define_string(a.c, o, "FCS"); }},
+        {"RMB",        [](A &a, S o, const Frame &) { a.c.advance(a.c.eval_now(o), "RMB"); }},
+        {"ZMB",        [](A &a, S o, const Frame &) { zero_bytes(a.c, o); }},
+        {"FILL",       [](A &a, S o, const Frame &) { fill(a.c, o); }},
+        {"ALIGN",      [](A &a, S o, const Frame &) { align(a.c, o); }},
+        {"SETDP",      [](A &a, S o, const Frame &) { set_direct_page(a.c, o); }},
+        {"INCLUDE",    [](A &a, S o, const Frame &f) { a.include(o, f); }},
+        {"INCLUDEBIN", [](A &a, S o, const Frame &f) { include_binary(a.c, o, f.dir); }},
+        {"END",        [](A &a, S o, const Frame &) { a.end(o); }},
+    };
+    return table;
 }
 
-Result assemble_file(const std::string &path) {
+}  // namespace
+
+Result assemble(const std::string &source, const std::string &filename, const std::string &include_dir,
+                const Options &options) {
+    Assembly a;
+    a.options = options;
+    return a.run(source, filename, include_dir);
+}
+
+Result assemble_file(const std::string &path, const Options &options) {
     std::string text;
-    if (!read_text(path, text)) {
-        Result r;
-        r.errors.push_back(Error{path, 0, "cannot read source file"});
-        return r;
-    }
-    return assemble(text, path, folder_of(path));
+    const std::string problem = path.find('\0') != std::string::npos ? "has a NUL byte in its name" : file_problem(path);
+    if (problem.empty() && read_file(path, text)) return assemble(text, path, folder_of(path), options);
+    Result r;
+    r.errors.push_back(Error{path, 0, problem.empty() || problem == "missing" ? "cannot read source file"
+                                                                              : "source file " + problem});
+    return r;
 }
 
 }  // namespace ostra::asm6809

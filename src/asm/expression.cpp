@@ -1,4 +1,5 @@
-// Recursive-descent evaluation of assembler expressions, with C's operator precedence.
+// Recursive-descent evaluation of assembler expressions, with C's operator precedence, in
+// 32-bit wrap-around arithmetic.
 #include "asm/expression.h"
 
 #include <cctype>
@@ -26,6 +27,14 @@ int digit_value(char c) {
     return 99;
 }
 
+// The signed 32-bit value of the low 32 bits of u.
+int64_t wrap(uint64_t u) {
+    u &= 0xFFFFFFFFu;
+    return u >= 0x80000000u ? static_cast<int64_t>(u) - 0x100000000ll : static_cast<int64_t>(u);
+}
+
+uint32_t bits(int64_t v) { return static_cast<uint32_t>(v & 0xFFFFFFFF); }
+
 class Parser {
 public:
     Parser(const std::string &s, const Lookup &lookup, int64_t pc) : s_(s), lookup_(lookup), pc_(pc) {}
@@ -42,6 +51,7 @@ private:
     const Lookup &lookup_;
     int64_t pc_;
     size_t p_ = 0;
+    int depth_ = 0;
 
     void skip() {
         while (p_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[p_]))) p_++;
@@ -79,32 +89,47 @@ private:
         r.known = a.known && b.known;
         r.unknown = !a.known ? a.unknown : b.unknown;
         if (!r.known) return r;
-        const int64_t x = a.v, y = b.v;
+        const uint64_t x = bits(a.v), y = bits(b.v);
         switch (op[0]) {
-        case '|': r.v = x | y; break;
-        case '^': r.v = x ^ y; break;
-        case '&': r.v = x & y; break;
-        case '<': r.v = (y >= 0 && y < 63) ? x << y : 0; break;
-        case '>': r.v = (y >= 0 && y < 63) ? x >> y : (x < 0 ? -1 : 0); break;
-        case '+': r.v = x + y; break;
-        case '-': r.v = x - y; break;
-        case '*': r.v = x * y; break;
+        case '|': r.v = wrap(x | y); break;
+        case '^': r.v = wrap(x ^ y); break;
+        case '&': r.v = wrap(x & y); break;
+        case '<': r.v = y < 32 ? wrap(x << y) : 0; break;
+        case '>':  // arithmetic: the sign fills in; a count of 32 or more leaves only the sign
+            r.v = a.v < 0 ? ~(~a.v >> (y < 32 ? y : 31)) : (y < 32 ? a.v >> y : 0);
+            break;
+        case '+': r.v = wrap(x + y); break;
+        case '-': r.v = wrap(x - y); break;
+        case '*': r.v = wrap(x * y); break;
         case '/':
-        case '%':
+        case '%':  // on the signed values, in 64 bits: -2^31 / -1 does not overflow there
             if (y == 0) throw Fail{"division by zero"};
-            r.v = op[0] == '/' ? x / y : x % y;
+            r.v = wrap(static_cast<uint64_t>(op[0] == '/' ? a.v / b.v : a.v % b.v));
             break;
         }
-        r.v &= 0xFFFFFFFFll;             // 32-bit arithmetic, kept signed
-        if (r.v & 0x80000000ll) r.v -= 0x100000000ll;
         return r;
     }
 
+    // Parentheses and unary operators recurse: their depth is bounded so that no line can
+    // exhaust the stack.
+    struct Nested {
+        int &depth;
+        explicit Nested(int &d) : depth(d) {
+            if (++depth > MAX_EXPRESSION_DEPTH) throw Fail{"expression nested too deep"};
+        }
+        ~Nested() { depth--; }
+    };
+
     Value unary() {
         skip();
-        if (eat("-")) { Value v = unary(); v.v = -v.v; return v; }
-        if (eat("~")) { Value v = unary(); v.v = ~v.v; return v; }
-        if (eat("+")) return unary();
+        if (p_ < s_.size() && (s_[p_] == '-' || s_[p_] == '~' || s_[p_] == '+')) {
+            const char op = s_[p_++];
+            Nested n(depth_);
+            Value v = unary();
+            if (op == '-') v.v = wrap(0 - static_cast<uint64_t>(bits(v.v)));
+            if (op == '~') v.v = wrap(~bits(v.v));
+            return v;
+        }
         return primary();
     }
 
@@ -117,7 +142,7 @@ private:
         }
         if (p_ == start || (p_ < s_.size() && is_symbol_char(s_[p_])))
             throw Fail{"bad number: " + s_.substr(start > 0 ? start - 1 : 0)};
-        return Value{v, true, {}};
+        return Value{wrap(static_cast<uint64_t>(v)), true, {}};
     }
 
     Value primary() {
@@ -126,6 +151,7 @@ private:
         const char c = s_[p_];
         if (c == '(') {
             p_++;
+            Nested n(depth_);
             Value v = binary(0);
             if (!eat(")")) throw Fail{"missing ): " + s_};
             return v;

@@ -1,5 +1,7 @@
 // Expressions of the assembler: numbers ($hex, 0x hex, %binary, decimal, 'c), symbols, `*`
-// for the current address, the operators + - * / % & | ^ << >>, unary - and ~, parentheses.
+// for the current address, the operators + - * / % & | ^ << >>, unary - + ~, parentheses.
+// Arithmetic is 32-bit two's complement: every number and every result is taken modulo 2^32
+// and read as a signed value, so that nothing an expression says can overflow.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -8,18 +10,23 @@
 
 namespace ostra::asm6809 {
 
-// An assembly error raised while a line is handled; the line loop adds file and line.
+// An assembly error raised while a line is handled; the line loop adds file and line. A fatal
+// one ends the assembly (nesting without end, a source that expands without limit).
 struct Fail {
     std::string message;
+    bool fatal = false;
 };
 
 struct Value {
-    int64_t v = 0;
+    int64_t v = 0;           // within -2^31 .. 2^31-1
     bool known = true;       // false while a symbol it uses is not yet defined
     std::string unknown;     // the first such symbol
 };
 
 using Lookup = std::function<std::optional<int64_t>(const std::string &)>;
+
+// Parentheses and unary operators nested deeper than this are an error.
+constexpr int MAX_EXPRESSION_DEPTH = 100;
 
 // Evaluates the whole of `text`; throws Fail on a malformed expression or division by zero.
 Value evaluate(const std::string &text, const Lookup &lookup, int64_t pc);

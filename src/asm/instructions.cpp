@@ -69,7 +69,7 @@ std::vector<std::string> split_commas(const std::string &s) {
 class Encoder {
 public:
     Encoder(Context &c, const std::string &mnemonic, const Forms &forms, const std::string &operand)
-        : c_(c), name_(mnemonic), forms_(forms), op_(trim(operand)) {}
+        : c_(c), name_(mnemonic), forms_(forms), op_(operand) {}
 
     // The instruction's bytes; nothing is written before the whole line is encoded, so that a
     // line in error adds no byte.
@@ -259,6 +259,11 @@ private:
 }  // namespace
 
 bool is_instruction(const std::string &mnemonic) { return instruction_table().count(mnemonic) != 0; }
+
+bool takes_operand(const std::string &mnemonic) {
+    auto it = instruction_table().find(mnemonic);
+    return it != instruction_table().end() && !it->second.count('-');
+}
 
 bool assemble_instruction(Context &c, const std::string &mnemonic, const std::string &operand) {
     const auto &table = instruction_table();

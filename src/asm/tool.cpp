@@ -1,18 +1,21 @@
-// ostra-asm: the assembler on the command line, writing ROM images and listings.
+// ostra-asm: the assembler on the command line, writing ROM images, S-records, listings and
+// symbol tables.
 #include "asm/tool.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "asm/assembler.h"
+#include "asm/expression.h"
+#include "asm/fields.h"
 
 namespace ostra::asm6809 {
 
 namespace {
-
-const char USAGE[] = "usage: ostra-asm SOURCE -o OUT [--base ADDR --size N] [--list FILE]";
 
 // ADDR and N: decimal, 0x or $ hexadecimal.
 bool parse_number(const std::string &s, unsigned long &out) {
@@ -43,72 +46,128 @@ bool write_file(const std::string &path, const std::string &data) {
     return false;
 }
 
-}  // namespace
+// "NAME $VALUE", sorted by name.
+std::string symbol_table(const Result &r) {
+    std::string out;
+    char buf[16];
+    for (const auto &[name, value] : r.symbols) {
+        std::snprintf(buf, sizeof buf, " $%04X\n", static_cast<unsigned>(value));
+        out += name + buf;
+    }
+    return out;
+}
 
-int run_tool(const std::vector<std::string> &args, std::ostream &err) {
-    std::string source, out, list;
-    bool has_base = false, has_size = false;
+struct Usage {
+    std::string message;
+};
+
+// -D NAME[=VALUE]: VALUE is an expression of numbers, 1 when absent.
+Options defines_of(const std::vector<std::string> &defines) {
+    Options o;
+    for (const std::string &d : defines) {
+        const std::string name = d.substr(0, d.find('='));
+        if (!is_name(name) || name.find('@') != std::string::npos) throw Usage{"bad symbol name for -D: " + d};
+        if (d.size() == name.size()) {
+            o.defines[name] = 1;
+            continue;
+        }
+        try {
+            const Value v = evaluate(d.substr(name.size() + 1), [](const std::string &) { return std::nullopt; }, 0);
+            if (!v.known) throw Fail{"undefined symbol " + v.unknown};
+            o.defines[name] = v.v;
+        } catch (const Fail &f) {
+            throw Usage{"bad value for -D " + name + ": " + f.message};
+        }
+    }
+    return o;
+}
+
+struct Request {
+    std::string source, out, list, symbols, format = "raw";
+    std::string base_text, size_text;
+    std::vector<std::string> defines;
+    bool has_base = false;
     unsigned long base = 0, size = 0;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string &a = args[i];
-        const bool has_value = i + 1 < args.size();
-        if ((a == "-o" || a == "--list" || a == "--base" || a == "--size") && !has_value) {
-            err << "ostra-asm: " << a << " needs a value\n" << USAGE << "\n";
-            return 2;
-        }
-        if (a == "-o") out = args[++i];
-        else if (a == "--list") list = args[++i];
-        else if (a == "--base" || a == "--size") {
-            unsigned long &v = a == "--base" ? base : size;
-            (a == "--base" ? has_base : has_size) = true;
-            if (!parse_number(args[++i], v) || v > 0x10000 || (a == "--size" && v == 0)) {
-                err << "ostra-asm: bad number for " << a << ": " << args[i] << "\n";
-                return 2;
-            }
-        } else if (!a.empty() && a[0] == '-') {
-            err << "ostra-asm: unknown option " << a << "\n" << USAGE << "\n";
-            return 2;
-        } else if (source.empty()) source = a;
-        else {
-            err << "ostra-asm: more than one source file\n" << USAGE << "\n";
-            return 2;
-        }
-    }
-    if (source.empty() || out.empty() || has_base != has_size) {
-        err << USAGE << "\n";
-        return 2;
-    }
-    if (base + size > 0x10000) {
-        err << "ostra-asm: the range goes beyond $FFFF\n";
-        return 2;
-    }
+};
 
-    const Result r = assemble_file(source);
-    remove_output(out);  // never leave an older image or listing behind a failed assembly
-    if (!list.empty()) remove_output(list);
+void add_options(CLI::App &app, Request &q) {
+    app.add_option("source", q.source, "the MC6809 source file")->required()->type_name("SOURCE");
+    app.add_option("-o,--output", q.out, "the file to write")->required()->type_name("FILE");
+    auto *base = app.add_option("--base", q.base_text, "first address of a ROM image (decimal, 0x or $ hex)")->type_name("ADDR");
+    auto *size = app.add_option("--size", q.size_text, "bytes of the ROM image: exactly [base, base+size), unused bytes 0xFF")->type_name("N");
+    base->needs(size);
+    size->needs(base);
+    app.add_option("--format", q.format, "raw: the bytes (default); srec: Motorola S-records")
+        ->check(CLI::IsMember({"raw", "srec"}))
+        ->type_name("FORMAT");
+    app.add_option("--list", q.list, "write a listing: address, bytes and source line")->type_name("FILE");
+    app.add_option("--symbols", q.symbols, "write the symbols: name and value in hex, one a line, sorted")->type_name("FILE");
+    app.add_option("-D,--define", q.defines, "define NAME before the first line, as VALUE or 1")
+        ->allow_extra_args(false)
+        ->type_name("NAME[=VALUE]");
+    app.set_version_flag("--version", "ostra-asm " OSTRA_VERSION);
+}
+
+void check_range(Request &q) {
+    q.has_base = !q.base_text.empty();
+    if (!q.has_base) return;
+    if (!parse_number(q.base_text, q.base) || q.base > 0xFFFF) throw Usage{"bad number for --base: " + q.base_text};
+    if (!parse_number(q.size_text, q.size) || q.size == 0 || q.size > 0x10000)
+        throw Usage{"bad number for --size: " + q.size_text};
+    if (q.base + q.size > 0x10000) throw Usage{"the range goes beyond $FFFF"};
+}
+
+int assemble_request(const Request &q, const Options &options, std::ostream &err) {
+    const Result r = assemble_file(q.source, options);
+    // never leave an older image, listing or table behind a failed assembly
+    for (const std::string &path : {q.out, q.list, q.symbols})
+        if (!path.empty()) remove_output(path);
     if (!r.ok()) {
         for (const Error &e : r.errors) err << e.text() << "\n";
         return 1;
     }
-    if (has_base && !r.bytes.empty() && (r.lowest() < base || r.highest() >= base + size)) {
-        const unsigned outside = r.lowest() < base ? r.lowest() : r.highest();
+    if (q.has_base && !r.bytes.empty() && (r.lowest() < q.base || r.highest() >= q.base + q.size)) {
+        const unsigned outside = r.lowest() < q.base ? r.lowest() : r.highest();
         char buf[96];
-        std::snprintf(buf, sizeof buf, "ostra-asm: byte at $%04X lies outside $%04lX-$%04lX\n", outside, base,
-                      base + size - 1);
+        std::snprintf(buf, sizeof buf, "ostra-asm: byte at $%04X lies outside $%04lX-$%04lX\n", outside, q.base,
+                      q.base + q.size - 1);
         err << buf;
         return 1;
     }
-    const std::vector<uint8_t> image = has_base ? r.range(base, size) : r.image();
-    if (!write_file(out, std::string(image.begin(), image.end()))) {
-        err << "ostra-asm: cannot write " << out << "\n";
-        return 1;
-    }
-    if (!list.empty() && !write_file(list, r.listing)) {
-        err << "ostra-asm: cannot write " << list << "\n";
-        remove_output(out);
+    const std::vector<uint8_t> image = q.has_base ? r.range(q.base, q.size) : r.image();
+    const std::pair<std::string, std::string> outputs[] = {
+        {q.out, q.format == "srec" ? s_records(r) : std::string(image.begin(), image.end())},
+        {q.list, r.listing},
+        {q.symbols, symbol_table(r)},
+    };
+    for (const auto &[path, data] : outputs) {
+        if (path.empty() || write_file(path, data)) continue;
+        err << "ostra-asm: cannot write " << path << "\n";
+        for (const auto &written : outputs)
+            if (!written.first.empty()) remove_output(written.first);
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int run_tool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    CLI::App app{"Assembles an MC6809 source into a binary image, a ROM image or Motorola S-records.", "ostra-asm"};
+    Request q;
+    add_options(app, q);
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+        app.parse(reversed);
+        check_range(q);
+        return assemble_request(q, defines_of(q.defines), err);
+    } catch (const CLI::ParseError &e) {
+        if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help, --version
+        err << "ostra-asm: " << e.what() << "\nRun with --help for the options.\n";
+    } catch (const Usage &u) {
+        err << "ostra-asm: " << u.message << "\nRun with --help for the options.\n";
+    }
+    return 2;
 }
 
 }  // namespace ostra::asm6809

@@ -80,7 +80,6 @@ TEST(Assembler, BadSourcesGiveTheirMessageAndLine) {
         {" NOP\n FOO 1", 2, "unknown mnemonic FOO"},
         {" STA #1", 1, "addressing mode not allowed for STA: #1"},
         {" LEAX $10", 1, "addressing mode not allowed for LEAX: $10"},
-        {" NOP 5", 1, "addressing mode not allowed for NOP: 5"},
         {" LDA", 1, "missing operand for LDA"},
         {" LDA [,X+]", 1, "bad indexed operand: [,X+]"},
         {" LDA 1,Q", 1, "bad indexed operand: 1,Q"},
@@ -171,7 +170,7 @@ TEST_F(AsmTool, WritesImagesOrNothing) {
         std::ostringstream err;
         std::string line;
         for (const std::string &a : c.args) line += a + " ";
-        EXPECT_EQ(run_tool(c.args, err), c.status) << line;
+        EXPECT_EQ(run_tool(c.args, err, err), c.status) << line;
         if (!c.message.empty()) {
             EXPECT_EQ(err.str(), c.message) << line;
         }
@@ -190,11 +189,75 @@ TEST_F(AsmTool, WritesImagesOrNothing) {
     }
 }
 
+std::string text_of(const std::string &path) {
+    const std::vector<uint8_t> bytes = test::read_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Options in both spellings (--opt value, --opt=value), the output formats, the symbol table,
+// -D, and usage errors (status 2, what was wrong on the error stream).
+TEST_F(AsmTool, OptionsFormatsAndUsage) {
+    const std::string dir = test::temp_dir();
+    write_text(dir + "/a.asm", " IFNDEF N\nN EQU 1\n ENDC\n ORG $E000\nstart LDA #N\n IFDEF FLAG\n FCB M\n ENDC\n"
+                               " ORG $E040\n ZMB 40\n END start\n");
+    std::filesystem::create_directories(dir + "/sub");
+    const std::string src = dir + "/a.asm", out = dir + "/out", sym = dir + "/out.sym";
+    const std::string again = "\nRun with --help for the options.\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out_text;   // standard output, or the start of it when it ends with "..."
+        std::string err_text;
+        std::string written;    // the output file; its first bytes when it ends with "..."
+        std::string symbols;    // the symbol file, when asked for
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Assembles an MC6809 source...", "", "", ""},
+        {{"--version"}, 0, "ostra-asm " OSTRA_VERSION "\n", "", "", ""},
+        {{src, "--output=" + out, "--format=srec", "--symbols", sym}, 0, "", "",
+         "S105E000860193\n"
+         "S123E0400000000000000000000000000000000000000000000000000000000000000000BC\n"
+         "S10BE0600000000000000000B4\n"
+         "S903E0001C\n",
+         "N $0001\nstart $E000\n"},
+        {{src, "-o", out, "-D", "FLAG", "-DN=$10", "--define=M=2*3", "--symbols=" + sym}, 0, "", "",
+         "\x86\x10\x06\xFF...", "FLAG $0001\nM $0006\nN $0010\nstart $E000\n"},
+        {{src, "-o", out, "--bogus"}, 2, "", "ostra-asm: The following argument was not expected: --bogus" + again, "", ""},
+        {{src}, 2, "", "ostra-asm: --output is required" + again, "", ""},
+        {{src, "-o", out, "--format", "hex"}, 2, "", "ostra-asm: --format: hex not in {raw,srec}" + again, "", ""},
+        {{src, "-o", out, "-D", "1x"}, 2, "", "ostra-asm: bad symbol name for -D: 1x" + again, "", ""},
+        {{src, "-o", out, "-D", "N=1+"}, 2, "", "ostra-asm: bad value for -D N: missing value: 1+" + again, "", ""},
+        {{src, "-o", out, "--base", "$E000", "--size", "$2001"}, 2, "", "ostra-asm: the range goes beyond $FFFF" + again, "", ""},
+        {{dir + "/sub", "-o", out}, 1, "", dir + "/sub:0: source file is a folder\n", "", ""},
+    };
+    auto matches = [](const std::string &text, const std::string &expected) {
+        const size_t dots = expected.size() >= 3 && expected.compare(expected.size() - 3, 3, "...") == 0 ? 3 : 0;
+        return dots ? text.compare(0, expected.size() - 3, expected, 0, expected.size() - 3) == 0 : text == expected;
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(out);
+        std::filesystem::remove(sym);
+        std::ostringstream o, e;
+        std::string line;
+        for (const std::string &a : c.args) line += a + " ";
+        EXPECT_EQ(run_tool(c.args, o, e), c.status) << line;
+        EXPECT_TRUE(matches(o.str(), c.out_text)) << line << "\n" << o.str();
+        EXPECT_EQ(e.str(), c.err_text) << line;
+        EXPECT_EQ(std::filesystem::exists(out), !c.written.empty()) << line;
+        if (!c.written.empty()) {
+            EXPECT_TRUE(matches(text_of(out), c.written)) << line;
+        }
+        if (!c.symbols.empty()) {
+            EXPECT_EQ(text_of(sym), c.symbols) << line;
+        }
+    }
+}
+
 TEST_F(AsmTool, ListsAddressesBytesAndSource) {
     const std::string dir = test::temp_dir();
     write_text(dir + "/a.asm", "N EQU $12\n ORG $E000\nstart LDX #$1234 ; load\n FCC /ABCDEF/\n");
     std::ostringstream err;
-    ASSERT_EQ(run_tool({dir + "/a.asm", "-o", dir + "/a.bin", "--list", dir + "/a.lst"}, err), 0) << err.str();
+    ASSERT_EQ(run_tool({dir + "/a.asm", "-o", dir + "/a.bin", "--list", dir + "/a.lst"}, err, err), 0) << err.str();
     std::ifstream f(dir + "/a.lst");
     std::stringstream text;
     text << f.rdbuf();
