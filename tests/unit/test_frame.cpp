@@ -197,7 +197,9 @@ TEST_F(Frame, WaitsEndAtTheFirstInterruptTheLoopRaises) {
         EXPECT_EQ(e.pc, c.pc) << c.name;
         EXPECT_EQ(e.cl, c.at) << c.name;
         EXPECT_EQ(wait, 0) << c.name;
-        if (c.at >= 19200) EXPECT_EQ(e.port0 & 1, 1u) << c.name << ": inside the timer stretch";
+        if (c.at >= 19200) {
+            EXPECT_EQ(e.port0 & 1, 1u) << c.name << ": inside the timer stretch";
+        }
     }
 }
 

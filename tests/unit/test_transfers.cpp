@@ -78,7 +78,7 @@ Registers expected(bool exg, unsigned postbyte) {
 
 Registers run(bool exg, unsigned postbyte) {
     reset_machine();
-    put_bytes(RAM[1], START - 0x6000, {exg ? 0x1Eu : 0x1Fu, postbyte});
+    put_bytes(RAM[1], START - 0x6000, {uint8_t(exg ? 0x1E : 0x1F), uint8_t(postbyte)});
     const Registers r = given();
     A = r.v[0], B = r.v[1], X = r.v[2], Y = r.v[3], U = r.v[4], S = r.v[5], PC = r.v[6], DP = r.v[7];
     setcc(r.v[8]);
