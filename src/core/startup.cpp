@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/host_file.h"
 #include "core/machine.h"
+#include "core/rom_images.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
@@ -18,21 +21,6 @@
 namespace ostra {
 
 namespace {
-
-struct RomImage {
-    const char *name;
-    cell **bank;
-    int length;
-};
-
-const RomImage rom_images[6] = {
-    {"bios/b512_b0.rom", &ROM[0], BANK_CELLS},
-    {"bios/b512_b1.rom", &ROM[1], BANK_CELLS},
-    {"bios/basic1.rom", &ROM[2], BANK_CELLS},
-    {"bios/fichier.rom", &ROM[3], BANK_CELLS},
-    {"bios/to8mon1.rom", &MON[0], MON_CELLS},
-    {"bios/to8mon2.rom", &MON[1], MON_CELLS},
-};
 
 // The ROM routines that the emulator serves itself: 0x02 (the hook opcode) over their first
 // byte, followed by RTS where the hook does the whole routine.
@@ -70,15 +58,16 @@ void print_banner() {
 
 bool load_rom_images() {
     for (const RomImage &rom : rom_images) {
-        FILE *f = open_for_reading(rom.name);
+        const std::string name = std::string("bios/") + rom.file;
+        FILE *f = open_for_reading(name.c_str());
         if (!f) {
-            std::fprintf(stderr, "Manque le fichier :%s", rom.name);
+            std::fprintf(stderr, "Manque le fichier :%s", name.c_str());
             return false;
         }
-        // Bytes past the end of a short image read as EOF, whose low 8 bits are 0xFF.
-        cell *bank = *rom.bank;
-        for (int i = 0; i < rom.length; i++) bank[i] = std::fgetc(f) & 0xFF;
+        std::vector<uint8_t> bytes(rom.length);
+        const size_t count = std::fread(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
+        store_rom_image(rom, bytes.data(), count);
     }
     return true;
 }
