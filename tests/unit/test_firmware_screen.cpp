@@ -117,5 +117,41 @@ text    FCC     "Ligne "
     EXPECT_EQ(row(24), "");
 }
 
+// A program called from the monitor leaves the bitmap mode with video memory full of $12: back
+// in the text mode the whole screen is drawn anew, so the rows the monitor leaves alone show
+// those bytes as text (colour 10 on colour 10), not the bitmap's pixels.
+TEST_F(FirmwareScreen, TextModeAfterAProgramDrawsTheWholeScreenAgain) {
+    load_program(R"(
+        INCLUDE ostra.inc
+        ORG     $7000
+        LDA     #$7B
+        LDB     #0
+        JSR     SETMODE
+        LDX     #$4000
+fill    LDA     #$12
+        STA     ,X+
+        CMPX    #$6000
+        BNE     fill
+        LDA     $E7C3           ; and the other half
+        EORA    #$01
+        STA     $E7C3
+        LDX     #$4000
+fill2   LDA     #$12
+        STA     ,X+
+        CMPX    #$6000
+        BNE     fill2
+        RTS
+)");
+    type("&");
+    ASSERT_TRUE(wait_for_text(">"));
+    type("g 7000\n");
+    ASSERT_TRUE(wait_for_text("CC="));
+    frames(2);
+    int other = 0;
+    for (int y = 16 * 20; y < 400; y++)
+        for (int x = 0; x < 640; x++) other += scr_buffer->line[y][x] != 11;
+    EXPECT_EQ(other, 0);
+}
+
 }  // namespace
 }  // namespace ostra::test
