@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/captures.h"
 #include "core/host.h"
 #include "core/host_file.h"
 #include "core/machine.h"
 #include "core/media.h"
+#include "core/rom_images.h"
 #include "core/settings.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
@@ -21,21 +23,6 @@
 namespace ostra {
 
 namespace {
-
-struct RomImage {
-    const char *name;  // in the ROM folder
-    cell **bank;
-    int length;
-};
-
-const RomImage rom_images[6] = {
-    {"b512_b0.rom", &ROM[0], BANK_CELLS},
-    {"b512_b1.rom", &ROM[1], BANK_CELLS},
-    {"basic1.rom", &ROM[2], BANK_CELLS},
-    {"fichier.rom", &ROM[3], BANK_CELLS},
-    {"to8mon1.rom", &MON[0], MON_CELLS},
-    {"to8mon2.rom", &MON[1], MON_CELLS},
-};
 
 // The ROM routines that the emulator serves itself: 0x02 (the hook opcode) over their first
 // byte, followed by RTS where the hook does the whole routine.
@@ -71,7 +58,7 @@ void print_banner() {
 
 bool load_rom_images(const std::string &folder) {
     for (const RomImage &rom : rom_images) {
-        const std::string name = folder + "/" + rom.name;
+        const std::string name = folder + "/" + rom.file;
         FileRefusal why;
         FILE *f = open_for_reading(name.c_str(), &why);
         if (!f) {
@@ -80,10 +67,10 @@ bool load_rom_images(const std::string &folder) {
             if (why != FileRefusal::cannot_open) std::fprintf(stderr, " (%s)", refusal_text(why));
             return false;
         }
-        // Bytes past the end of a short image read as EOF, whose low 8 bits are 0xFF.
-        cell *bank = *rom.bank;
-        for (int i = 0; i < rom.length; i++) bank[i] = std::fgetc(f) & 0xFF;
+        std::vector<uint8_t> bytes(rom.length);
+        const size_t count = std::fread(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
+        store_rom_image(rom, bytes.data(), count);
     }
     return true;
 }

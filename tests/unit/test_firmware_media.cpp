@@ -1,0 +1,258 @@
+// The firmware's media, from the start screen and from programs: disk boot (a SAP image the
+// test writes), the sector routines through the emulator's hooks, the cartridge, the cassette
+// and the demo bank, with each message when the medium is missing or unusable.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "asm/assembler.h"
+#include "core/machine.h"
+#include "core/memory.h"
+#include "firmware_machine.h"
+#include "hw/cassette.h"
+#include "hw/disk.h"
+#include "sap_image.h"
+
+namespace ostra::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The bytes `source` assembles to, from `base`, `size` of them (0xFF where nothing is).
+Bytes assembled(const std::string &source, unsigned base, unsigned size) {
+    const auto r = asm6809::assemble(source, "<medium>", std::string(OSTRA_SOURCE_DIR) + "/firmware");
+    for (const auto &e : r.errors) ADD_FAILURE() << e.text();
+    return r.range(base, size);
+}
+
+// A program that shows `text` and stays, assembled at `org` behind `head` (the signature).
+std::string showing(const std::string &head, unsigned org, const std::string &text) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "        ORG     $%04X\n", org);
+    return std::string("        INCLUDE ostra.inc\n") + buf + head +
+           "        LDX     #text\n        JSR     PUTS\n        BRA     *\ntext    FCC     \"" + text +
+           "\"\n        FCB     0\n";
+}
+
+const std::string SIGNED = "        FCC     \"OSTRA\"\n";
+
+// Boot sector: reads track 1 sector 3 into $7100 through RDSECT (its status at $70FE), then
+// says so.
+Bytes boot_sector() {
+    return assembled(R"(
+        INCLUDE ostra.inc
+        ORG     BOOTSECT
+        FCC     "OSTRA"
+        LDA     #1
+        LDB     #3
+        LDX     #$7100
+        JSR     RDSECT
+        STA     $70FE
+        LDX     #text
+        JSR     PUTS
+        BRA     *
+text    FCC     "Disquette Ostra"
+        FCB     0
+)", 0x6200, 256);
+}
+
+// A cassette program: header, bytes, sum.
+Bytes cassette(const std::string &signature, unsigned load, const Bytes &program, int sum_error = 0) {
+    Bytes k7(signature.begin(), signature.end());
+    for (unsigned w : {load, unsigned(program.size()), load}) {
+        k7.push_back(w >> 8);
+        k7.push_back(w & 0xFF);
+    }
+    uint8_t sum = sum_error;
+    for (uint8_t b : program) {
+        k7.push_back(b);
+        sum += b;
+    }
+    k7.push_back(sum);
+    return k7;
+}
+
+Bytes cassette_program() {
+    Bytes p = assembled(showing("", 0x7000, "Cassette Ostra"), 0x7000, 64);
+    while (p.back() == 0xFF) p.pop_back();
+    return p;
+}
+
+struct MenuCase {
+    const char *name;
+    std::function<void(const std::string &dir)> insert;  // the medium, in a folder of the test's
+    const char *choice;                                    // typed at the start screen
+    const char *shown;                                     // then on screen
+    std::function<void()> check = nullptr;
+};
+
+void put_cartridge(const Bytes &b) {
+    for (size_t i = 0; i < b.size(); i++) EXT[i] = b[i];
+}
+
+const MenuCase CASES[] = {
+    {"boot: no disk", nullptr, "2", "Pas de disquette dans le lecteur 0.\n\nAppuyez sur une touche."},
+    {"boot: a check sum error",
+     [](const std::string &dir) {
+         SapImage img(2);
+         img.put_record(0, 1, boot_sector());
+         img.bytes[SapImage::offset(0, 1) + 10] ^= 0x01;
+         img.write(dir + "/d.sap");
+         LoadSAP((dir + "/d.sap").c_str(), 0);
+     },
+     "2", "Erreur de lecture de la disquette."},
+    {"boot: no signature",
+     [](const std::string &dir) {
+         SapImage(2).write(dir + "/d.sap");
+         LoadSAP((dir + "/d.sap").c_str(), 0);
+     },
+     "é", "Cette disquette n'est pas amorçable."},
+    {"boot: a signed boot sector runs and reads a sector",
+     [](const std::string &dir) {
+         SapImage img(2);
+         img.put_record(0, 1, boot_sector());
+         img.write(dir + "/d.sap");
+         LoadSAP((dir + "/d.sap").c_str(), 0);
+     },
+     "2", "Démarrage de la disquette...\nDisquette Ostra",
+     [] {
+         EXPECT_EQ(RAM[1][0x10FE], 0u);
+         const Bytes sector = SapImage(2).plain(1, 3);
+         EXPECT_TRUE(Bytes(RAM[1] + 0x1100, RAM[1] + 0x1200) == sector);
+     }},
+    {"cartridge: none", nullptr, "3", "Pas de cartouche."},
+    {"cartridge: not signed", [](const std::string &) { put_cartridge({'T', 'O', '8', 0x12, 0x34}); }, "3",
+     "Cartouche non reconnue."},
+    {"cartridge: signed",
+     [](const std::string &) { put_cartridge(assembled(showing(SIGNED, 0, "Cartouche Ostra"), 0, 64)); }, "3",
+     "Lancement de la cartouche...\nCartouche Ostra"},
+    {"cassette: none", nullptr, "4", "Pas de cassette."},
+    {"cassette: not a program of ours",
+     [](const std::string &dir) {
+         write_file(dir + "/t.k7", cassette("OSTRO", 0x7000, cassette_program()));
+         k7_insert((dir + "/t.k7").c_str());
+     },
+     "4", "Pas de programme sur la cassette."},
+    {"cassette: a wrong sum",
+     [](const std::string &dir) {
+         write_file(dir + "/t.k7", cassette("OSTRA", 0x7000, cassette_program(), 1));
+         k7_insert((dir + "/t.k7").c_str());
+     },
+     "'", "Erreur de lecture de la cassette."},
+    {"cassette: over the firmware's RAM",
+     [](const std::string &dir) {
+         write_file(dir + "/t.k7", cassette("OSTRA", 0x6180, cassette_program()));
+         k7_insert((dir + "/t.k7").c_str());
+     },
+     "4", "Programme mal placé en mémoire.", [] { EXPECT_EQ(RAM[1][0x1000], 0u) << "nothing loaded"; }},
+    {"cassette: a program loads and runs",
+     [](const std::string &dir) {
+         write_file(dir + "/t.k7", cassette("OSTRA", 0x7000, cassette_program()));
+         k7_insert((dir + "/t.k7").c_str());
+     },
+     "4", "Lecture de la cassette...\nCassette Ostra"},
+    {"demo: the slot is empty", nullptr, "5", "Aucune démo n'est installée."},
+    {"demo: a signed bank 2",
+     [](const std::string &) {
+         const Bytes b = assembled(showing(SIGNED, 0, "Demo Ostra"), 0, 64);
+         for (size_t i = 0; i < b.size(); i++) ROM[2][i] = b[i];
+     },
+     "(", "Démo\nDemo Ostra"},
+};
+
+using FirmwareMedia = FirmwareMachine;
+
+TEST_F(FirmwareMedia, StartScreenEntriesStartTheirMediumOrSaySoAndReturn) {
+    for (const MenuCase &c : CASES) {
+        SCOPED_TRACE(c.name);
+        power_on();
+        if (c.insert) c.insert(temp_dir());
+        type(c.choice);
+        EXPECT_TRUE(wait_for_text(c.shown)) << screen();
+        if (c.check) c.check();
+        if (screen_has("Appuyez sur une touche.")) {
+            type(" ");
+            EXPECT_TRUE(wait_for_text(" Votre choix ?")) << "back to the start screen";
+        }
+        k7_eject();
+    }
+}
+
+// A signed cartridge starts at reset by itself; when it returns, the start screen comes.
+TEST_F(FirmwareMedia, SignedCartridgeStartsAtResetAndReturnsToTheMenu) {
+    put_cartridge(assembled(SIGNED + R"(
+        INCLUDE ostra.inc
+        ORG     CARTRUN
+        INC     $70FF
+        LDX     #60
+wait    LDB     #1
+        JSR     WAIT
+        LEAX    -1,X
+        BNE     wait
+        RTS
+)", 0, 64));
+    ColdReset();
+    frames(30);
+    EXPECT_EQ(RAM[1][0x10FF], 1u) << "started once";
+    EXPECT_FALSE(screen_has("Votre choix ?"));
+    EXPECT_TRUE(wait_for_text(" Votre choix ?"));
+    EXPECT_EQ(RAM[1][0x10FF], 1u);
+}
+
+// RDSECT and WRSECT with the request in registers, through the emulator's sector hooks:
+// status in A and the carry (both kept at $70FE, $70FF).
+struct SectorCase {
+    const char *name;
+    bool write;
+    int face, track, sector;
+    uint8_t status;
+};
+
+const SectorCase SECTOR_CASES[] = {
+    {"read", false, 0, 1, 3, 0x00},       {"write", true, 0, 1, 4, 0x00},
+    {"track 80", false, 0, 80, 1, 0x10},  {"sector 17", true, 0, 0, 17, 0x10},
+    {"a face with no disk", false, 1, 0, 1, 0x04}, {"a check sum error", false, 0, 1, 5, 0x08},
+};
+
+TEST_F(FirmwareMedia, SectorRoutinesGoThroughTheHooks) {
+    for (const SectorCase &c : SECTOR_CASES) {
+        SCOPED_TRACE(c.name);
+        power_on();
+        const std::string disk = temp_dir() + "/d.sap";
+        SapImage img(2);
+        img.bytes[SapImage::offset(1, 5) + 20] ^= 0x40;
+        img.write(disk);
+        LoadSAP(disk.c_str(), 0);
+        char source[512];
+        std::snprintf(source, sizeof source, R"(
+        INCLUDE ostra.inc
+        ORG     $7000
+        LDA     #%d
+        STA     DKFACE
+        LDA     #%d
+        LDB     #%d
+        LDX     #$7100
+        JSR     %s
+        STA     $70FE
+        TFR     CC,A
+        STA     $70FF
+        BRA     *
+)", c.face, c.track, c.sector, c.write ? "WRSECT" : "RDSECT");
+        load_program(source);
+        Bytes buffer(256);
+        for (int i = 0; i < 256; i++) buffer[i] = RAM[1][0x1100 + i] = uint8_t(i * 5 + 1);
+        start_at(0x7000);
+        frames(3);
+        EXPECT_EQ(RAM[1][0x10FE], c.status);
+        EXPECT_EQ(RAM[1][0x10FF] & 1, c.status ? 1u : 0u) << "carry";
+        const Bytes in_memory(RAM[1] + 0x1100, RAM[1] + 0x1200);
+        if (!c.write && c.status == 0) EXPECT_TRUE(in_memory == img.plain(c.track, c.sector));
+        else EXPECT_TRUE(in_memory == buffer) << "the buffer is untouched";
+        SapImage expected = img;
+        if (c.write && c.status == 0) expected.put_record(c.track, c.sector, buffer);
+        EXPECT_TRUE(read_file(disk) == expected.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace ostra::test
