@@ -62,7 +62,7 @@ class StartupTest(unittest.TestCase):
                                or ostra.process.poll() is not None, what="the program's end")
             self.assertEqual(ostra.wait_exit(), 1)
             self.assertEqual(windows, set(), "a window was opened")
-            self.assertEqual(ostra.output("stderr"), "Manque le fichier :bios/basic1.rom")
+            self.assertEqual(ostra.output("stderr"), "Manque le fichier :bios/basic1.rom\n")
             self.assertEqual(ostra.output(), BANNER + BANK_LINES)
         finally:
             ostra.__exit__(None, None, None)
