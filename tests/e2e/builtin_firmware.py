@@ -16,6 +16,16 @@ COLOURS = {"noir": 0, "jaune": 3, "bleu": 4, "blanc": 7}
 TEXT = ("blanc", "bleu")             # the firmware's text colours: white on blue
 ROWS, COLUMNS = 25, 40
 UNKNOWN = "\ufffd"                   # a cell that shows no glyph of the font
+# The start screen: its rows, the title's colours, and the cursor after the question.
+START_SCREEN = ["", " Ostra", " Micrologiciel version 0.1", "",
+                " 1  Moniteur en langage machine",
+                " 2  Démarrer la disquette du lecteur 0",
+                " 3  Lancer la cartouche",
+                " 4  Charger un programme sur cassette",
+                " 5  Démo", "",
+                " Votre choix ?"]
+START_COLOURS = {1: ("jaune", "bleu")}
+START_CURSOR = (10, 15)
 LINE = ("No bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ "
         "to run TO8 software)\n")
 
@@ -65,6 +75,10 @@ class Firmware:
                 line = b"".join((fg if g[i] >> (7 - j) & 1 else bg) * 2 for g in glyphs for j in range(8))
                 lines += [line, line]
         return harness.Image(640, 400, b"".join(lines))
+
+    def start_screen(self):
+        """The two pictures of the start screen: the cursor hidden, and shown."""
+        return [self.picture(START_SCREEN, START_COLOURS, cursor) for cursor in (None, START_CURSOR)]
 
     def text(self, shot, background=TEXT[1]):
         """The 25 rows of a screenshot of the text screen, as text without trailing blanks: a

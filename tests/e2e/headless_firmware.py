@@ -15,17 +15,6 @@ from test_video import position_colours  # noqa: E402
 
 FW = builtin_firmware.Firmware()
 
-START_SCREEN = ["", " Ostra", " Micrologiciel version 0.1", "",
-                " 1  Moniteur en langage machine",
-                " 2  Démarrer la disquette du lecteur 0",
-                " 3  Lancer la cartouche",
-                " 4  Charger un programme sur cassette",
-                " 5  Démo", "",
-                " Votre choix ?"]
-TITLE_COLOURS = {1: ("jaune", "bleu")}
-START_CURSOR = (10, 15)
-
-
 def run(h, *args, frames=150):
     """Runs the firmware headless to frame `frames`; the screenshot and the run's outputs."""
     result = h.run("--headless", "--frames", frames, "--screenshot", "shot.png", *args)
@@ -41,7 +30,7 @@ class BuiltinFirmwareTest(unittest.TestCase):
         self.assertEqual(rows, want + [""] * (len(rows) - len(want)), what)
 
     def test_start_screen_is_drawn_in_the_firmwares_font(self):
-        pictures = [FW.picture(START_SCREEN, TITLE_COLOURS, cursor) for cursor in (None, START_CURSOR)]
+        pictures = FW.start_screen()
         for bios, args, said in [(False, [], builtin_firmware.LINE), (True, ["--builtin-firmware"], "")]:
             with harness.Headless(bios=bios) as h:
                 shot, result = run(h, *args)
