@@ -40,6 +40,8 @@ class BuiltinFirmwareTest(unittest.TestCase):
                     shot.save_png(os.path.join(harness.artefact_dir(), "firmware-start-shown.png"))
                     pictures[0].save_png(os.path.join(harness.artefact_dir(), "firmware-start-expected.png"))
                     self.fail("%s: the start screen differs from the picture drawn from the font" % args)
+        readme = harness.read_png(os.path.join(harness.SOURCE_DIR, "docs", "start-screen.png"))
+        self.assertIn(readme.rgb, [p.rgb for p in pictures], "the README's screenshot is the start screen")
 
     def test_monitor_commands_show_and_change_memory(self):
         program = "86 42 c6 17 8e 12 34 10 8e 56 78 ce 9a bc 39"  # LDA LDB LDX LDY LDU, RTS
