@@ -1,6 +1,8 @@
 # Ostra's built-in firmware: the six ROM images assembled from firmware/*.asm by ostra-asm
-# into ${CMAKE_BINARY_DIR}/firmware, then written into a C++ source (embed.cmake) that
-# ostra_core compiles, so that the program needs no file beside it. The first line of each
+# into ${CMAKE_BINARY_DIR}/firmware, each with its symbol file (to8mon1.sym beside to8mon1.rom:
+# the addresses of the routines and tables, for debugging and for the tests), then written
+# into a C++ source (embed.cmake) that ostra_core compiles, so that the program needs no file
+# beside it. The first line of each
 # source gives the assembler's range arguments:  ; ostra-asm: --base 0xE000 --size 8192
 # Included from the top-level CMakeLists.txt, in the folder of the target that compiles the
 # generated source.
@@ -21,8 +23,10 @@ foreach(name source IN ZIP_LISTS OSTRA_FIRMWARE_IMAGES OSTRA_FIRMWARE_SOURCES)
   endif()
   separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
   set(rom ${OSTRA_FIRMWARE_DIR}/${name})
+  get_filename_component(stem ${name} NAME_WE)
   add_custom_command(OUTPUT ${rom}
-    COMMAND $<TARGET_FILE:ostra-asm> ${source} ${args} -o ${rom}
+    BYPRODUCTS ${OSTRA_FIRMWARE_DIR}/${stem}.sym
+    COMMAND $<TARGET_FILE:ostra-asm> ${source} ${args} -o ${rom} --symbols ${OSTRA_FIRMWARE_DIR}/${stem}.sym
     WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}
     DEPENDS ${src} ${OSTRA_FIRMWARE_INCLUDES} ostra-asm
     COMMENT "Assembling firmware image ${name}"

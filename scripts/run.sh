@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Ostra and starts it in the current folder (which holds bios/ with the ROM images).
+# Builds Ostra and starts it in the current folder: on the TO8 ROM images of its bios/ folder,
+# or without one on the built-in firmware.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$src/scripts/deps.sh"

@@ -22,8 +22,14 @@ extern std::atomic<int> quit_requested;  // the window's close button was presse
 
 // Start-up, in the order main() performs it.
 void print_banner();
+// The folder of the six ROM images when no --bios is given.
+constexpr const char *DEFAULT_BIOS = "bios";
 // The six ROM images from a folder; prints "Manque le fichier :..." and returns false on a miss.
-bool load_rom_images(const std::string &folder = "bios");
+bool load_rom_images(const std::string &folder = DEFAULT_BIOS);
+struct Settings;
+// The firmware of the run into the ROM and monitor banks: the --bios folder, bios/ when it
+// exists, else the built-in firmware; false after a missing image (the message printed).
+bool load_firmware(const Settings &s);
 void patch_rom_hooks();
 void start_machine();            // start-up for the settings of the run; exits on failure
 

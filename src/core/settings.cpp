@@ -43,7 +43,10 @@ struct Option {
 };
 
 const Option options[] = {
-    {"--bios", "DIR", &Settings::bios, "Folder of the six ROM images"},
+    {"--bios", "DIR", &Settings::bios,
+     "Folder of the six TO8 ROM images (default bios/; without it, the built-in firmware)"},
+    {"--builtin-firmware", nullptr, &Settings::builtin_firmware,
+     "Start Ostra's own firmware, whatever the ROM folder holds"},
     {"--disk0", "FILE", &Settings::disk0, "SAP image in drive 0 (internal drive, lower face)"},
     {"--disk1", "FILE", &Settings::disk1, "SAP image in drive 1 (internal drive, upper face)"},
     {"--disk2", "FILE", &Settings::disk2, "SAP image in drive 2 (external drive, lower face)"},

@@ -9,7 +9,8 @@
 namespace ostra {
 
 struct Settings {
-    std::string bios = "bios";        // folder of the six ROM images
+    std::string bios;                 // folder of the six ROM images; none given: bios/
+    bool builtin_firmware = false;    // Ostra's own firmware, whatever bios/ holds
     std::vector<std::string> media;   // files named without an option, sorted by extension
     std::string disk0, disk1, disk2, disk3;  // SAP images of the four drive faces
     std::string k7;                   // cassette in the reader

@@ -2,9 +2,11 @@
 // patches, the media, the host's devices and captures, and the cold reset of the TO8.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/builtin_firmware.h"
 #include "core/captures.h"
 #include "core/host.h"
 #include "core/host_file.h"
@@ -65,6 +67,7 @@ bool load_rom_images(const std::string &folder) {
             // A folder or a pipe in place of an image is named as missing, with what it is.
             std::fprintf(stderr, "Manque le fichier :%s", name.c_str());
             if (why != FileRefusal::cannot_open) std::fprintf(stderr, " (%s)", refusal_text(why));
+            std::fputc('\n', stderr);
             return false;
         }
         std::vector<uint8_t> bytes(rom.length);
@@ -82,8 +85,21 @@ void patch_rom_hooks() {
     }
 }
 
-// Where the machine's firmware comes from: the six ROM images of the --bios folder.
-bool load_firmware(const Settings &s) { return load_rom_images(s.bios); }
+// Where the machine's firmware comes from: the built-in one when asked for; else the six ROM
+// images of the --bios folder, or of bios/ when that folder is there; else the built-in one,
+// with a line that says so and where the TO8's own images would go.
+bool load_firmware(const Settings &s) {
+    std::error_code no_throw;
+    const bool builtin = s.builtin_firmware ||
+                         (s.bios.empty() && !std::filesystem::is_directory(DEFAULT_BIOS, no_throw));
+    if (!builtin) return load_rom_images(s.bios.empty() ? DEFAULT_BIOS : s.bios);
+    if (!s.builtin_firmware)
+        std::printf("No bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ "
+                    "to run TO8 software)\n");
+    std::fflush(stdout);
+    load_builtin_firmware();
+    return true;
+}
 
 void start_machine() {
     Host &h = host();

@@ -14,7 +14,9 @@ namespace ostra {
 namespace {
 
 // What each key types alone, with Shift and with AltGr (0: nothing). This is the one table
-// of characters to keys; the TO8 key each key reaches is the keyboard's (keyboard.cpp).
+// of characters to keys; the TO8 key each key reaches is the keyboard's (keyboard.cpp). Where
+// the TO8 key types another character than the PC's keycap shows, the place is 0: Shift with
+// the $ key and with the * key reach the TO8's * and $, Shift with the ! key its backslash.
 struct KeyChars {
     int key;
     char32_t plain, shift, altgr;
@@ -34,15 +36,18 @@ constexpr KeyChars layout[] = {
     {KEY_0,          U'à',   U'0',   U'@'},
     {KEY_MINUS,      U')',   U'°',   U']'},   // right of 0
     {KEY_EQUALS,     U'=',   U'+',   U'}'},
-    {KEY_CLOSEBRACE, U'$',   U'£',   U'¤'},   // right of the ^ key
+    {KEY_CLOSEBRACE, U'$',   0,      U'¤'},   // right of the ^ key (£ on the PC)
     {KEY_QUOTE,      U'ù',   U'%',   0},      // right of M
     {KEY_COMMA,      U',',   U'?',   0},
     {KEY_STOP,       U':',   U'/',   0},      // right of ;
-    {KEY_SLASH,      U'!',   U'§',   0},
+    {KEY_SLASH,      U'!',   0,      0},      // (§ on the PC)
     {KEY_SPACE,      U' ',   0,      0},
     {KEY_ENTER,      U'\n',  0,      0},
     {KEY_TAB,        U'\t',  0,      0},
     {KEY_DEL_PAD,    U'.',   0,      0},      // the keypad's point (NumLock on)
+    {KEY_BACKSLASH,  U'*',   0,      0},      // right of ù (µ on the PC)
+    {KEY_COLON,      U';',   U'.',   0},      // right of the comma
+    {KEY_BACKSLASH2, U'<',   U'>',   0},      // left of W
     {KEY_A, U'a', U'A', 0}, {KEY_B, U'b', U'B', 0}, {KEY_C, U'c', U'C', 0},
     {KEY_D, U'd', U'D', 0}, {KEY_E, U'e', U'E', U'€'}, {KEY_F, U'f', U'F', 0},
     {KEY_G, U'g', U'G', 0}, {KEY_H, U'h', U'H', 0}, {KEY_I, U'i', U'I', 0},
@@ -71,31 +76,52 @@ bool reaches_to8_key(int key, bool altgr) {
     return !altgr || (scan < 128 && key_altgr_code[scan] != 0);
 }
 
+// The accented letters and the ^ that the TO8 types after a dead key: the ^ key (with Shift
+// the ¨ key), then the letter or the space.
+struct Composed {
+    char32_t c;
+    int holding;  // 0 for ^, KEY_LSHIFT for ¨
+    int then;
+};
+
+constexpr Composed composed[] = {
+    {U'^', 0, KEY_SPACE}, {U'â', 0, KEY_A}, {U'ê', 0, KEY_E}, {U'î', 0, KEY_I},
+    {U'ô', 0, KEY_O}, {U'û', 0, KEY_U}, {U'ë', KEY_LSHIFT, KEY_E}, {U'ï', KEY_LSHIFT, KEY_I},
+};
+
 }  // namespace
 
-bool keystroke_for(char32_t c, Keystroke *k) {
-    if (c == 0) return false;
+int keystrokes_for(char32_t c, Keystroke out[2]) {
+    if (c == 0) return 0;
     for (const KeyChars &kc : layout) {
         const int holding = c == kc.plain ? 0 : c == kc.shift ? KEY_LSHIFT : c == kc.altgr ? KEY_ALTGR : -1;
-        if (holding < 0) continue;
-        if (!reaches_to8_key(kc.key, holding == KEY_ALTGR)) return false;
-        *k = {kc.key, holding};
-        return true;
+        if (holding < 0 || !reaches_to8_key(kc.key, holding == KEY_ALTGR)) continue;
+        out[0] = {kc.key, holding};
+        return 1;
     }
-    return false;
+    for (const Composed &k : composed) {
+        if (c != k.c) continue;
+        out[0] = {KEY_OPENBRACE, k.holding};
+        out[1] = {k.then, 0};
+        return 2;
+    }
+    return 0;
 }
 
 long type_keys(const std::u32string &text, long start, std::vector<TimedKey> &out) {
     long t = start;
     for (char32_t c : text) {
-        Keystroke k;
-        if (!keystroke_for(c, &k)) continue;
-        if (k.holding) out.push_back({t++, k.holding});
-        out.push_back({t, k.key});
-        t += HOLD_FRAMES;
-        out.push_back({t, k.key | 0x80});
-        if (k.holding) out.push_back({++t, k.holding | 0x80});
-        t += GAP_FRAMES;
+        Keystroke strokes[2];
+        const int n = keystrokes_for(c, strokes);
+        for (int i = 0; i < n; i++) {
+            const Keystroke &k = strokes[i];
+            if (k.holding) out.push_back({t++, k.holding});
+            out.push_back({t, k.key});
+            t += HOLD_FRAMES;
+            out.push_back({t, k.key | 0x80});
+            if (k.holding) out.push_back({++t, k.holding | 0x80});
+            t += GAP_FRAMES;
+        }
     }
     return t;
 }
@@ -161,9 +187,9 @@ bool text_to_type(const std::string &text, std::u32string &chars, std::string &w
     if (!unescape(text, plain, why)) return false;
     if (!decode_utf8(plain, chars)) return fail(why, "the text is not UTF-8");
     if (chars.empty()) return fail(why, "no text to type");
-    Keystroke k;
+    Keystroke strokes[2];
     for (char32_t c : chars) {
-        if (keystroke_for(c, &k)) continue;
+        if (keystrokes_for(c, strokes)) continue;
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
         return fail(why, "cannot type " + utf8_of(c) + " (" + code + ") on the French keyboard");

@@ -1,6 +1,7 @@
 // Typing text as a person would on a French AZERTY PC keyboard: each character becomes the
-// press and release of the key Allegro reports for it, with Shift or AltGr held around it,
-// queued as raw key events a few frames apart for the keyboard's own event queue.
+// press and release of the key Allegro reports for it, with Shift or AltGr held around it (a
+// dead key first for â ê î ô û ë ï), queued as raw key events a few frames apart for the
+// keyboard's own event queue.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,9 +14,10 @@ struct Keystroke {
     int holding; // Allegro key code of Shift or AltGr, 0 for none
 };
 
-// The keystroke of c on the French layout; false when no key of it types c, or when the key
-// reaches no TO8 key (c cannot be typed on the emulated keyboard).
-bool keystroke_for(char32_t c, Keystroke *k);
+// The keystrokes of c on the French layout, in out: one, or two for a letter typed after a
+// dead key (^ then e for ê). 0 when no key of it types c on the TO8: none types it, or the key
+// reaches no TO8 key or a TO8 key that types another character.
+int keystrokes_for(char32_t c, Keystroke out[2]);
 
 // One queued key event: the raw code (Allegro key, 0x80 for a release) and its frame.
 struct TimedKey {

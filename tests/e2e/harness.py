@@ -1,8 +1,9 @@
 """End-to-end harness: the real ostra program in a window on the X display of $DISPLAY.
 
-Each test makes a fresh folder holding bios/ with the six ROM images it wants, starts ostra
-there, finds its window by title, sends keys and mouse moves with xdotool, reads screenshots
-of the root window as pixels, and stops the program again. Nothing is left running.
+Each test makes a fresh folder holding bios/ with the six ROM images it wants (or no bios/,
+for the built-in firmware), starts ostra there, finds its window by title, sends keys and
+mouse moves with xdotool, reads screenshots of the root window as pixels, and stops the
+program again. Nothing is left running.
 """
 import os
 import shutil
@@ -190,7 +191,8 @@ def screenshot():
 class Ostra:
     """The real program in a temporary folder. Use as a context manager."""
 
-    def __init__(self, images=None, missing=(), files=None, args=()):
+    def __init__(self, images=None, missing=(), files=None, args=(), bios=True):
+        self.bios = bios  # False: no bios/ folder, the built-in firmware starts
         self.args = [str(a) for a in args]
         self.images = default_images()
         self.images.update(images or {})
@@ -205,10 +207,11 @@ class Ostra:
         return os.path.join(self.folder, name)
 
     def start(self, wait_for_window=True, env=None):
-        os.makedirs(self.path("bios"))
-        for name, data in self.images.items():
-            with open(self.path(os.path.join("bios", name)), "wb") as f:
-                f.write(data)
+        if self.bios:
+            os.makedirs(self.path("bios"))
+            for name, data in self.images.items():
+                with open(self.path(os.path.join("bios", name)), "wb") as f:
+                    f.write(data)
         for name, data in self.files.items():
             os.makedirs(os.path.dirname(self.path(name)) or self.folder, exist_ok=True)
             with open(self.path(name), "wb") as f:
@@ -396,16 +399,18 @@ def read_png(path):
 
 
 class Headless:
-    """A folder holding bios/ (and the given files) in which ostra runs without a window.
-    Use as a context manager; run() waits for the program's end."""
+    """A folder holding bios/ (none with bios=False: the built-in firmware starts) and the given
+    files, in which ostra runs without a window. Use as a context manager; run() waits for the
+    program's end."""
 
-    def __init__(self, images=None, files=None):
+    def __init__(self, images=None, files=None, bios=True):
         self.images = default_images()
         self.images.update(images or {})
         self.folder = tempfile.mkdtemp(prefix="ostra-headless-")
-        os.makedirs(self.path("bios"))
-        for name, data in self.images.items():
-            self.write(os.path.join("bios", name), data)
+        if bios:
+            os.makedirs(self.path("bios"))
+            for name, data in self.images.items():
+                self.write(os.path.join("bios", name), data)
         for name, data in (files or {}).items():
             self.write(name, data)
 

@@ -11,7 +11,7 @@ from test_menus import CART, CART_BYTES, COLOURS, SECTOR, TAPE, TAPE_BYTES, sap_
 
 HINT = "Run 'ostra --help' for the options.\n"
 OUTPUTS = ["--screenshot", "out.png", "--wav", "out.wav", "--trace", "out.txt"]
-OPTIONS = ["--bios", "--disk0", "--disk1", "--disk2", "--disk3", "--k7", "--m7", "--headless", "--frames",
+OPTIONS = ["--bios", "--builtin-firmware", "--disk0", "--disk1", "--disk2", "--disk3", "--k7", "--m7", "--headless", "--frames",
            "--screenshot", "--wav", "--type", "--type-at", "--script", "--trace", "--unpaced", "--help",
            "--version"]
 

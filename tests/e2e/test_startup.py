@@ -1,11 +1,14 @@
-"""Start-up of the real program: banner, bank lines, the 640 x 400 window, a missing ROM image."""
+"""Start-up of the real program: banner, bank lines, the 640 x 400 window, a missing ROM image,
+and the built-in firmware's start screen when there is no bios/ folder, under the menus."""
 import os
 import signal
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+import builtin_firmware  # noqa: E402
 import harness  # noqa: E402
+from test_menus import BLUE, CYAN, DIALOG, MAIN_TITLE  # noqa: E402
 
 BANNER = ("Ostra - Version alpha 0.7 Nov 1998\n\n"
           "Aide rapide: [ESC] Appel du menu / Activate menu\n"
@@ -53,6 +56,27 @@ class StartupTest(unittest.TestCase):
                 self.assertEqual(int.from_bytes(data[40:44], "little"), len(data) - 44, end + ": data size")
                 self.assertEqual(int.from_bytes(data[4:8], "little"), len(data) - 8, end + ": RIFF size")
 
+    def test_without_bios_the_builtin_firmware_starts_and_the_menu_opens_over_it(self):
+        fw = builtin_firmware.Firmware()
+        start = [p.rgb for p in fw.start_screen()]
+        with harness.Ostra(bios=False) as ostra:
+            harness.wait_until(lambda: ostra.screenshot().rgb in start, what="the start screen")
+            self.assertEqual(ostra.output(), BANNER + BANK_LINES + builtin_firmware.LINE)
+            ostra.key("Escape")
+
+            def menu_shown():
+                shot = ostra.screenshot()
+                return shot if harness.find_text(shot, MAIN_TITLE, BLUE, DIALOG) else None
+            shot = harness.wait_until(menu_shown, what="the main menu over the start screen")
+            shot.save_png(os.path.join(harness.artefact_dir(), "firmware_start_menu.png"))
+            ostra.key("Escape")
+            harness.wait_until(lambda: CYAN not in ostra.screenshot().region(*DIALOG).colours(),
+                               what="the menu to close")
+            harness.wait_until(lambda: ostra.screenshot().rgb in start, what="the start screen again")
+            ostra.key("1")  # the & key: the monitor
+            harness.wait_until(lambda: fw.text(ostra.screenshot())[0] == "Moniteur Ostra. Tapez ? pour l'aide.",
+                               what="the monitor")
+
     def test_missing_rom_image_is_reported_before_any_window(self):
         ostra = harness.Ostra(missing=["basic1.rom"])
         try:
@@ -62,7 +86,7 @@ class StartupTest(unittest.TestCase):
                                or ostra.process.poll() is not None, what="the program's end")
             self.assertEqual(ostra.wait_exit(), 1)
             self.assertEqual(windows, set(), "a window was opened")
-            self.assertEqual(ostra.output("stderr"), "Manque le fichier :bios/basic1.rom")
+            self.assertEqual(ostra.output("stderr"), "Manque le fichier :bios/basic1.rom\n")
             self.assertEqual(ostra.output(), BANNER + BANK_LINES)
         finally:
             ostra.__exit__(None, None, None)

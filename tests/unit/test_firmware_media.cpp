@@ -145,6 +145,12 @@ const MenuCase CASES[] = {
          k7_insert((dir + "/t.k7").c_str());
      },
      "4", "Programme mal placé en mémoire.", [] { EXPECT_EQ(RAM[1][0x1000], 0u) << "nothing loaded"; }},
+    {"cassette: in the cartridge space, which is ROM",
+     [](const std::string &dir) {
+         write_file(dir + "/t.k7", cassette("OSTRA", 0x1000, cassette_program()));
+         k7_insert((dir + "/t.k7").c_str());
+     },
+     "4", "Programme mal placé en mémoire."},
     {"cassette: a program loads and runs",
      [](const std::string &dir) {
          write_file(dir + "/t.k7", cassette("OSTRA", 0x7000, cassette_program()));

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "core/builtin_firmware.h"
 #include "core/machine.h"
+#include "core/settings.h"
 #include "machine.h"
 
 namespace ostra {
@@ -21,6 +23,9 @@ class RomLoading : public test::MachineTest {
         dir = test::temp_dir();
         std::filesystem::create_directory(dir + "/bios");
         std::filesystem::current_path(dir);
+        write_images();
+    }
+    void write_images() {
         for (const char *name : {"b512_b0.rom", "b512_b1.rom", "basic1.rom", "fichier.rom"})
             write(name, 16384, 0x10);
         write("to8mon1.rom", 8192, 0x20);
@@ -62,7 +67,7 @@ TEST_F(RomLoading, MissingImageIsNamedOnTheErrorStream) {
     std::filesystem::remove("bios/basic1.rom");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(load_rom_images());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Manque le fichier :bios/basic1.rom");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Manque le fichier :bios/basic1.rom\n");
 }
 
 // Only a regular file is an image. A folder opens for reading on this host but holds no
@@ -74,8 +79,8 @@ TEST_F(RomLoading, AnythingButARegularFileIsNamedAsMissing) {
         const char *said;
     } cases[] = {
         {[](const char *p) { std::filesystem::create_directory(p); },
-         "Manque le fichier :bios/to8mon2.rom (is a folder)"},
-        {[](const char *p) { test::make_fifo(p); }, "Manque le fichier :bios/to8mon2.rom (is not a regular file)"},
+         "Manque le fichier :bios/to8mon2.rom (is a folder)\n"},
+        {[](const char *p) { test::make_fifo(p); }, "Manque le fichier :bios/to8mon2.rom (is not a regular file)\n"},
     };
     for (const auto &c : cases) {
         std::filesystem::remove("bios/to8mon2.rom");
@@ -84,6 +89,55 @@ TEST_F(RomLoading, AnythingButARegularFileIsNamedAsMissing) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(load_rom_images());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    }
+}
+
+// The --bios folder when given, else bios/ when it is a folder, else the built-in firmware
+// (said on standard output unless --builtin-firmware asked for it).
+TEST_F(RomLoading, FirmwareComesFromTheFolderOrIsBuiltIn) {
+    const std::string line =
+        "No bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ to run TO8 "
+        "software)\n";
+    const struct {
+        const char *bios;
+        bool builtin_flag;
+        const char *layout;  // the images in "bios/" or in "roms/"; "file": a file named bios; "": none
+        bool loaded, builtin;
+        std::string out, err;
+    } cases[] = {
+        {"", false, "bios/", true, false, "", ""},
+        {"", false, "", true, true, line, ""},
+        {"", false, "file", true, true, line, ""},
+        {"roms", false, "roms/", true, false, "", ""},
+        {"", true, "bios/", true, true, "", ""},
+        {"roms", true, "", true, true, "", ""},
+        {"roms", false, "bios/", false, false, "", "Manque le fichier :roms/b512_b0.rom\n"},
+    };
+    const std::vector<cell> builtin_monitor(builtin_firmware_images[4].bytes,
+                                            builtin_firmware_images[4].bytes + MON_CELLS);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.bios) + (c.builtin_flag ? " --builtin-firmware" : "") + ", folder " + c.layout);
+        const std::string layout = c.layout;
+        if (layout != "bios/") std::filesystem::rename("bios", "roms");
+        if (layout != "roms/") std::filesystem::remove_all("roms");
+        if (layout == "file") test::write_file("bios", std::vector<uint8_t>(10));
+        std::fill(MON[0], MON[0] + MON_CELLS, 0x5Au);
+        Settings s;
+        s.bios = c.bios;
+        s.builtin_firmware = c.builtin_flag;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load_firmware(s), c.loaded);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        if (c.loaded) {
+            EXPECT_EQ(std::vector<cell>(MON[0], MON[0] + MON_CELLS) == builtin_monitor, c.builtin);
+            EXPECT_EQ(MON[0][0] == 0x20u, !c.builtin) << "the folder's image";
+        }
+        std::filesystem::remove_all("bios");
+        std::filesystem::remove_all("roms");
+        std::filesystem::create_directory("bios");
+        write_images();
     }
 }
 

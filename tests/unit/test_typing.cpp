@@ -57,6 +57,8 @@ TEST_F(TypingTest, CharactersReachTheirTo8Codes) {
         {"punctuation", U")+!ù,", {0x4C, 0x8C, 0x44, 0x45, 0x37}},
         {"Entrée, space and the keypad's point", U"\n .", {0x46, 0x34, 0x26}},
         {"the same key twice", U"ll", {0x43, 0x43}},
+        {"the keys of scan codes 43, 51 and 86", U"*;<>", {0xBC, 0x3F, 0xCF, 0x4F}},
+        {"the dead keys before their letter or the space", U"ê^ï", {0x4D, 0x1A, 0x4D, 0x34, 0xCD, 0x3A}},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -76,7 +78,8 @@ TEST_F(TypingTest, TextIsCheckedBeforeTyping) {
         {"a\\\\b", ""},
         {"~", "cannot type '~' (U+007E)"},       // AltGr 2 reaches no TO8 key
         {"€", "cannot type '€' (U+20AC)"},
-        {";", "cannot type ';' (U+003B)"},       // the key right of the comma is not delivered
+        {"£", "cannot type '£' (U+00A3)"},       // Shift with the $ key types the TO8's *
+        {"§", "cannot type '§' (U+00A7)"},       // Shift with the ! key types its backslash
         {"a\\tb", "unknown escape"},
         {"", "no text to type"},
         {"\xC3", "not UTF-8"},
