@@ -30,6 +30,7 @@ class WindowHost : public Host {
         install_keyboard();
         install_host_mouse();
         init_thom_sound();
+        if (!sound_available()) std::fprintf(stderr, "ostra: no sound device, the TO8 plays no sound\n");
         return true;
     }
 
