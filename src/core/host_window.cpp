@@ -58,6 +58,8 @@ class WindowHost : public Host {
 
     int pointer_x() override { return mouse_x; }  // 0, 0 when the host has no mouse
     int pointer_y() override { return mouse_y; }
+    bool holds_key(int k) override { return keyboard_driver && k > 0 && k < KEY_MAX && ::key[k]; }
+    int held_buttons() override { return mouse_b & 3; }
 
   private:
     static bool no_window() {

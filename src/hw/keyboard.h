@@ -25,7 +25,13 @@ extern KeyHandler KeyboardCallBack;  // the handler pollKeyEvent delivers to
 
 void InitKeyboard();
 void InstallKeyboard();
+// Before a menu or the debugger: the handler is removed and the key events not yet delivered
+// are dropped, for they were typed for the dialog (an Escape and a key right after it).
 void ShutDownKeyboard();
+// After the debugger that a breakpoint opened in the middle of a frame: the handler is back with
+// the machine as the breakpoint left it. The keys whose press the TO8 got and that the host no
+// longer holds are released, as events of the frames that follow.
+void ResumeKeyboard(bool (*host_holds)(int allegro_key));
 void pollKeyEvent();
 void ResetPortManette0();
 void KeyboardHandler(int key, int release);
