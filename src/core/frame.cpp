@@ -152,7 +152,7 @@ void vblupdate() { vbl++; }
 
 void run_frame() {
     host().poll_input(vbl);
-    const int status = host().quit_request(vbl);
+    const int status = pending_quit();
     if (status >= 0) quit_program(status);
     pollKeyEvent();
     if (command) open_command();

@@ -47,5 +47,9 @@ Host &headless_host(std::vector<ScriptAction> script);
 // SIGINT or SIGTERM received (status 128 + the signal). -1 while neither.
 int run_end_status(int frame);
 void catch_quit_signals();
+// The exit status that the front end asks for now (its close button, a signal, --frames), or
+// -1. The frame loop asks at the top of every frame; a dialog on every pass of its loop, so
+// that the run ends the same way while a menu or the debugger is open.
+int pending_quit();
 
 }  // namespace ostra

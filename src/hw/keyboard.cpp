@@ -278,7 +278,7 @@ void pollKeyEvent() {
     prev_code = raw;
     if (!KeyboardCallBack) return;
     delivered_down[raw & 0x7F] = !(raw & 0x80);
-    KeyboardCallBack(scan_code_of(raw & 0x7F), raw & 0x80);
+    KeyboardCallBack(scan_code_of(table_key(raw & 0x7F)), raw & 0x80);
 }
 
 }  // namespace ostra
