@@ -56,12 +56,12 @@ std::array<uint8_t, 128> make_scan_codes() {
 
 const std::array<uint8_t, 128> scan_codes = make_scan_codes();
 
-// The French layout's punctuation keys by the X key name Allegro gives them, and the slot the
-// tables know each by: the slot of the key at its place on a US map, where Allegro puts it
-// there. Allegro's X11 driver has no KEY_ for `)`, `^`, `$`, `ù`, `²`, `*`, `:` or `!`, and
-// hands them the free slots in the order of the X key codes: on the French map `)` gets
-// KEY_TILDE, `^` KEY_MINUS, `$` KEY_OPENBRACE, `ù` KEY_CLOSEBRACE and `²` KEY_QUOTE, one slot
-// before the table's (measured under Xvfb). Their names put them back.
+// The French layout's punctuation keys by the X key name Allegro gives them, each with the
+// slot the tables know it by: that of the key at its place on a US map. Allegro's X11 driver
+// has no KEY_ for several of them and hands those the free slots in the order of the X key
+// codes: on the French map `)` gets KEY_TILDE, `^` KEY_MINUS, `$` KEY_OPENBRACE, `ù`
+// KEY_CLOSEBRACE and `²` KEY_QUOTE, each one slot before the table's (measured under Xvfb).
+// Their names put them back; on a US map the few of these names found are on their own slots.
 struct NamedKey {
     const char *name;
     int key;
@@ -101,7 +101,9 @@ void learn_key_layout() {
     }
 }
 
-int table_key(int allegro_key) { return allegro_key >= 0 && allegro_key < 128 ? table_slot[allegro_key] : 0; }
+int table_key(int allegro_key) {
+    return allegro_key >= 0 && allegro_key < 128 ? table_slot[allegro_key] : 0;
+}
 
 // On Allegro's X event thread: record only; the key is handled at the top of a frame.
 void keypress_handler(int scancode) { record_key_event(scancode); }
