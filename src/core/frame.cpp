@@ -94,16 +94,21 @@ void RedrawVisibleArea(uint32_t *exact_cl) {
 }
 
 // What is typed and clicked in a menu or the debugger is the dialog's, not the TO8's (the
-// Escape that closes the debugger would otherwise reach the machine and open the main menu),
-// and the sound is silent rather than the last 80 ms looping while the dialog is open.
+// Escape that closes the debugger would otherwise reach the machine and open the main menu):
+// the keyboard and pointer are taken first, before the pause, which drops what was typed for
+// the dialog and not yet delivered. The sound is silent rather than the last 80 ms looping
+// while the dialog is open. Between two frames the keyboard and pointer are then installed
+// afresh, as the monitor expects after a menu.
 void hand_host_to(void (*dialog)()) {
-    CLEAR_SOUND();
     ShutDownKeyboard();
     ShutDownPointer();
+    CLEAR_SOUND();
     host().run_dialog(dialog);
     InstallPointer(3);
     InstallKeyboard();
 }
+
+bool host_holds_key(int allegro_key) { return host().holds_key(allegro_key); }
 
 void open_command() {
     switch (command) {
@@ -128,13 +133,26 @@ void timer_interrupt(uint32_t *exact_cl) {
 
 }  // namespace
 
-void breakpoint_reached() { hand_host_to(open_debugger); }
+// A breakpoint stops the machine in the middle of a frame, inside an instruction loop. The
+// debugger takes the keyboard and pointer as between frames, and gives them back with every
+// register and cell as the breakpoint found them: nothing is reinstalled, and the frame's
+// sound events so far stay in the ring. What the host let go of meanwhile is let go for the
+// TO8 by events of the frames that follow.
+void breakpoint_reached() {
+    ShutDownKeyboard();
+    ShutDownPointer();
+    silence_sound();
+    host().run_dialog(open_debugger);
+    Host &h = host();
+    ResumePointer(h.held_buttons(), h.pointer_x(), h.pointer_y());
+    ResumeKeyboard(host_holds_key);
+}
 
 void vblupdate() { vbl++; }
 
 void run_frame() {
     host().poll_input(vbl);
-    const int status = host().quit_request(vbl);
+    const int status = pending_quit();
     if (status >= 0) quit_program(status);
     pollKeyEvent();
     if (command) open_command();

@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "core/machine.h"
 #include "core/settings.h"
 #include "hw/pointer.h"
 
@@ -28,6 +29,8 @@ int run_end_status(int frame) {
     if (settings.frames > 0 && frame >= settings.frames) return 0;
     return -1;
 }
+
+int pending_quit() { return host().quit_request(vbl); }
 
 void catch_quit_signals() {
     std::signal(SIGINT, on_quit_signal);

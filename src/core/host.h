@@ -31,6 +31,10 @@ class Host {
     // The pointer position in screen pixels (0-639, 0-399), as the ROM's position hooks read it.
     virtual int pointer_x() = 0;
     virtual int pointer_y() = 0;
+    // What the host's keyboard and mouse hold now: an Allegro key, the buttons (bit 0 left,
+    // bit 1 right). After a dialog had them, what was let go meanwhile is let go for the TO8.
+    virtual bool holds_key(int allegro_key) = 0;
+    virtual int held_buttons() = 0;
 };
 
 Host &host();             // the front end of this run; the window's unless another is chosen
@@ -43,5 +47,9 @@ Host &headless_host(std::vector<ScriptAction> script);
 // SIGINT or SIGTERM received (status 128 + the signal). -1 while neither.
 int run_end_status(int frame);
 void catch_quit_signals();
+// The exit status that the front end asks for now (its close button, a signal, --frames), or
+// -1. The frame loop asks at the top of every frame; a dialog on every pass of its loop, so
+// that the run ends the same way while a menu or the debugger is open.
+int pending_quit();
 
 }  // namespace ostra

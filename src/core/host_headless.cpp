@@ -61,11 +61,16 @@ class HeadlessHost : public Host {
 
     int pointer_x() override { return x_; }
     int pointer_y() override { return y_; }
+    bool holds_key(int k) override { return k > 0 && k < 128 && keys_[k]; }
+    int held_buttons() override { return buttons_; }
 
   private:
     void apply(const ScriptAction &a) {
         switch (a.kind) {
-            case ScriptAction::KEY: record_key_event(a.value); break;
+            case ScriptAction::KEY:
+                keys_[a.value & 0x7F] = !(a.value & 0x80);
+                record_key_event(a.value);
+                break;
             case ScriptAction::JOYSTICK: merge_ORA2((ORA2 & ~0x0Fu) | a.value); break;
             case ScriptAction::FIRE: joystick0_fire(a.value); break;
             case ScriptAction::POINTER: pointer(a); break;
@@ -89,6 +94,7 @@ class HeadlessHost : public Host {
     bool quit_ = false;
     bool library_ok_ = false;
     int x_ = 0, y_ = 0, buttons_ = 0;
+    bool keys_[128] = {};  // the keys the script holds down
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/host.h"
 #include "core/machine.h"
+#include "hw/keyboard.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
 #include "hw/video.h"
@@ -20,6 +21,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr Clock::duration FRAME_TIME = std::chrono::milliseconds(20);  // 50 Hz
 
+// Allegro's dialogs, menus, alerts and file selectors read the mouse buttons through this hook
+// on every pass of their loops, on the emulation thread: the close button pressed while one is
+// open ends the run there, the dialog going with the window, as between two frames.
+int (*allegro_mouse_b)();
+int mouse_b_or_end_of_run() {
+    const int status = pending_quit();
+    if (status >= 0) quit_program(status);
+    return allegro_mouse_b();
+}
+
 class WindowHost : public Host {
   public:
     bool init_library() override { return library_ok_ = allegro_init() == 0; }
@@ -28,8 +39,14 @@ class WindowHost : public Host {
         if (!library_ok_) return no_window();
         install_timer();  // Allegro's own keyboard, mouse and dialogs rely on it
         install_keyboard();
+        learn_key_layout();
         install_host_mouse();
+        if (gui_mouse_b != mouse_b_or_end_of_run) {
+            allegro_mouse_b = gui_mouse_b;
+            gui_mouse_b = mouse_b_or_end_of_run;
+        }
         init_thom_sound();
+        if (!sound_available()) std::fprintf(stderr, "ostra: no sound device, the TO8 plays no sound\n");
         return true;
     }
 
@@ -57,6 +74,8 @@ class WindowHost : public Host {
 
     int pointer_x() override { return mouse_x; }  // 0, 0 when the host has no mouse
     int pointer_y() override { return mouse_y; }
+    bool holds_key(int k) override { return keyboard_driver && k > 0 && k < KEY_MAX && ::key[k]; }
+    int held_buttons() override { return mouse_b & 3; }
 
   private:
     static bool no_window() {

@@ -17,9 +17,10 @@ void close_button() { quit_requested = 1; }  // on Allegro's X event thread
 
 bool open_display() {
     display_open = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 400, 0, 0) == 0;
+    // The close button works as soon as the window bears its name.
     if (display_open) {
-        set_window_title("Ostra");
         set_close_button_callback(close_button);
+        set_window_title("Ostra");
     }
     return display_open;
 }

@@ -5,6 +5,9 @@
 // registers.
 #include "hw/keyboard.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/memory.h"
 #include "hw/event_ring.h"
 #include "hw/io.h"
@@ -100,6 +103,7 @@ const MonitorPatch monitor_patches[] = {
 
 EventRing<int, 64> key_events;
 int prev_code;  // the raw code delivered last
+bool delivered_down[128];  // by Allegro key: its press delivered, its release not yet
 constexpr int NO_KEY = -1;
 int held_key = NO_KEY;  // scan code of the TO8 key last pressed, until its release
 
@@ -236,10 +240,23 @@ void InstallKeyboard() {
     // Keys seen while a menu had the keyboard never reached the queue: the next press is
     // new, even if it is the key that opened the menu.
     prev_code = 0;
+    std::fill(std::begin(delivered_down), std::end(delivered_down), false);
     GenericAllegro_InstallKeyboard(KeyboardHandler);
 }
 
-void ShutDownKeyboard() { GenericAllegro_RemoveKeyboard(); }
+void ShutDownKeyboard() {
+    GenericAllegro_RemoveKeyboard();
+    key_events.clear();
+}
+
+// Queued before the handler is back, while Allegro's thread records nothing: the queue keeps
+// its one producer.
+void ResumeKeyboard(bool (*host_holds)(int allegro_key)) {
+    for (int k = 1; k < 128; k++) {
+        if (delivered_down[k] && !host_holds(k)) key_events.push(k | 0x80);
+    }
+    GenericAllegro_InstallKeyboard(KeyboardHandler);
+}
 
 void record_key_event(int raw) {
     last_scancode = raw;
@@ -260,7 +277,8 @@ void pollKeyEvent() {
     } while (raw == prev_code);
     prev_code = raw;
     if (!KeyboardCallBack) return;
-    KeyboardCallBack(scan_code_of(raw & 0x7F), raw & 0x80);
+    delivered_down[raw & 0x7F] = !(raw & 0x80);
+    KeyboardCallBack(scan_code_of(table_key(raw & 0x7F)), raw & 0x80);
 }
 
 }  // namespace ostra

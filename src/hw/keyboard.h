@@ -25,7 +25,13 @@ extern KeyHandler KeyboardCallBack;  // the handler pollKeyEvent delivers to
 
 void InitKeyboard();
 void InstallKeyboard();
+// Before a menu or the debugger: the handler is removed and the key events not yet delivered
+// are dropped, for they were typed for the dialog (an Escape and a key right after it).
 void ShutDownKeyboard();
+// After the debugger that a breakpoint opened in the middle of a frame: the handler is back with
+// the machine as the breakpoint left it. The keys whose press the TO8 got and that the host no
+// longer holds are released, as events of the frames that follow.
+void ResumeKeyboard(bool (*host_holds)(int allegro_key));
 void pollKeyEvent();
 void ResetPortManette0();
 void KeyboardHandler(int key, int release);
@@ -46,7 +52,17 @@ void record_key_event(int raw);
 void clear_key_events();
 
 // Host side (Allegro).
-int scan_code_of(int allegro_key);  // PC scan code of an Allegro key code, 0 when none
+// PC scan code of a key by the tables' Allegro key slots (those of a US map for punctuation,
+// which the French keys are known by), 0 when none.
+int scan_code_of(int key);
+// The tables' slot of a key that the host's keyboard reports: Allegro's slot for it, unless
+// the window's X layout put one of the French punctuation keys elsewhere (learn_key_layout).
+int table_key(int allegro_key);
+// Reads, once Allegro's keyboard is installed, where the X layout put those keys.
+void learn_key_layout();
+// The tables' slot of a French punctuation key by its X key name ("parenright" for `)`), 0
+// for any other name.
+int key_named(const char *x_name);
 void keypress_handler(int scancode);
 void GenericAllegro_InstallKeyboard(KeyHandler handler);
 void GenericAllegro_RemoveKeyboard();

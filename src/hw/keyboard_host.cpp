@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <array>
+#include <cstring>
 
 #include "hw/keyboard.h"
 
@@ -44,6 +45,7 @@ constexpr KeyScan translation[] = {
     // key right of M on the middle row (`*`), the `;` key and the `<` key. On X11 Allegro
     // reports them as KEY_BACKSLASH, KEY_COLON (XK_semicolon) and KEY_BACKSLASH2 (XK_less).
     {KEY_BACKSLASH, 43}, {KEY_COLON, 51}, {KEY_BACKSLASH2, 86},
+    {KEY_TILDE, 41},  // the key left of 1 (`²`), no TO8 key
 };
 
 std::array<uint8_t, 128> make_scan_codes() {
@@ -54,10 +56,53 @@ std::array<uint8_t, 128> make_scan_codes() {
 
 const std::array<uint8_t, 128> scan_codes = make_scan_codes();
 
+// The French layout's punctuation keys by the X key name Allegro gives them, each with the
+// slot the tables know it by: that of the key at its place on a US map. Allegro's X11 driver
+// has no KEY_ for several of them and hands those the free slots in the order of the X key
+// codes: on the French map `)` gets KEY_TILDE, `^` KEY_MINUS, `$` KEY_OPENBRACE, `ù`
+// KEY_CLOSEBRACE and `²` KEY_QUOTE, each one slot before the table's (measured under Xvfb).
+// Their names put them back; on a US map the few of these names found are on their own slots.
+struct NamedKey {
+    const char *name;
+    int key;
+};
+constexpr NamedKey french_punctuation[] = {
+    {"parenright", KEY_MINUS},    {"equal", KEY_EQUALS},        {"dead_circumflex", KEY_OPENBRACE},
+    {"asciicircum", KEY_OPENBRACE}, {"dollar", KEY_CLOSEBRACE}, {"ugrave", KEY_QUOTE},
+    {"twosuperior", KEY_TILDE},   {"asterisk", KEY_BACKSLASH},  {"less", KEY_BACKSLASH2},
+    {"comma", KEY_COMMA},         {"semicolon", KEY_COLON},     {"colon", KEY_STOP},
+    {"exclam", KEY_SLASH},
+};
+
+std::array<uint8_t, 128> identity_slots() {
+    std::array<uint8_t, 128> slots{};
+    for (int k = 0; k < 128; k++) slots[k] = k;
+    return slots;
+}
+
+std::array<uint8_t, 128> table_slot = identity_slots();  // by the host's Allegro key
+
 }  // namespace
 
-int scan_code_of(int allegro_key) {
-    return allegro_key >= 0 && allegro_key < 128 ? scan_codes[allegro_key] : 0;
+int scan_code_of(int key) { return key >= 0 && key < 128 ? scan_codes[key] : 0; }
+
+int key_named(const char *x_name) {
+    for (const NamedKey &n : french_punctuation) {
+        if (x_name && std::strcmp(x_name, n.name) == 0) return n.key;
+    }
+    return 0;
+}
+
+void learn_key_layout() {
+    table_slot = identity_slots();
+    if (!keyboard_driver) return;
+    for (int k = 1; k < KEY_MAX; k++) {
+        if (const int named = key_named(scancode_to_name(k))) table_slot[k] = named;
+    }
+}
+
+int table_key(int allegro_key) {
+    return allegro_key >= 0 && allegro_key < 128 ? table_slot[allegro_key] : 0;
 }
 
 // On Allegro's X event thread: record only; the key is handled at the top of a frame.

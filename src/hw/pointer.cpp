@@ -38,6 +38,7 @@ constexpr unsigned PEN_PATCH = 0x2E6C;  // ROM bank 3: BRN over a branch of the 
 
 using PointerCallback = void (*)(const PointerEvent &);
 PointerCallback installed;  // the device that receives the events; none around menus
+int held_buttons;           // the buttons as the device last saw them (bit 0 left, bit 1 right)
 
 EventRing<PointerEvent, 256> pointer_events;
 
@@ -56,7 +57,8 @@ void InitPointer() {
 void InstallPointer(int perif) {
     set_mirrored(PRC, IO_PRC, PRC & ~0x02u);
     set_mirrored(port0, IO_PORT0, port0 | 0x80);
-    ResetPortManette0();
+    ResetPortManette0();  // the mouse buttons with the joystick directions
+    held_buttons = 0;
     switch (perif) {
         case 1:
             kb_state |= 0x200;  // NumLock: the keypad types TO8 keys, not the joystick
@@ -80,6 +82,17 @@ void InstallPointer(int perif) {
 void ShutDownPointer() {
     record_host_mouse(false);
     installed = nullptr;
+    clear_pointer_events();
+}
+
+// Queued before Allegro's thread records again: the queue keeps its one producer.
+void ResumePointer(int buttons, int x, int y) {
+    const int let_go = held_buttons & ~buttons;
+    if (let_go) {
+        const int flags = (let_go & 1 ? LEFT_UP : 0) | (let_go & 2 ? RIGHT_UP : 0);
+        pointer_events.push({flags, held_buttons & buttons, x, y});
+    }
+    install_callback(perif_installed == 1 ? MouseCallback : LightpenCallback);
 }
 
 // Buttons read 0 while held; a movement clears port0 bit 7 until the monitor's position hook
@@ -120,7 +133,10 @@ void clear_pointer_events() { pointer_events.clear(); }
 void pollPointerEvent() {
     PointerEvent e;
     while (pointer_events.pop(&e)) {
-        if (installed) installed(e);
+        if (installed) {
+            installed(e);
+            held_buttons = e.buttons;
+        }
         if (e.flags & BUTTONS) return;
     }
 }

@@ -30,7 +30,13 @@ struct PointerEvent {
 
 void InitPointer();
 void InstallPointer(int perif);
+// Before a menu or the debugger: no device receives events, and those not yet applied are
+// dropped (they were the dialog's).
 void ShutDownPointer();
+// After the debugger that a breakpoint opened: the device installed before receives events
+// again, the machine untouched. Buttons the TO8 saw held and the host (buttons, at x, y) has
+// let go meanwhile are released by an event of the next frame.
+void ResumePointer(int buttons, int x, int y);
 // The TO8 mouse: buttons in bits 0-1 of port A of the games PIA, movement in port0 bit 7.
 void MouseCallback(const PointerEvent &e);
 // The light pen: its button in bit 1 of port C, the cross on the host screen.

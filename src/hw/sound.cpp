@@ -31,7 +31,8 @@ int S6B[DAC_TAPS], W6B, V6B, last6B;
 
 // The two parts together span 0-374: scaled, rounded to nearest, into the 0-255 of an
 // unsigned 8-bit sample, so a loud mix never wraps round to a quiet one.
-unsigned char mix(int sum) { return static_cast<unsigned char>((sum * 255 + MIX_MAX / 2) / MIX_MAX); }
+constexpr unsigned char mix(int sum) { return static_cast<unsigned char>((sum * 255 + MIX_MAX / 2) / MIX_MAX); }
+static_assert(mix(BUZZER_IDLE + DAC_IDLE) == SOUND_IDLE_LEVEL, "silence is the mix at rest");
 
 void filter_slot(int value) {
     W1B = (W1B + 1) & (BUZZER_TAPS - 1);
@@ -90,16 +91,19 @@ void capture_block(const unsigned char *block) {
 }  // namespace
 
 void reset_sound() {
-    // Every slot starts at 1, which the first frame hears as a converter write of 1.
-    std::fill(B1, B1 + SOUND_SLOTS, 1);
-    std::fill(spdata, spdata + SOUND_DATA, 127);
+    // The converter starts at 1 and the buzzer at 0, both as if long unchanged: the first
+    // frames play the idle level, as the sample buffer does before them.
+    std::fill(B1, B1 + SOUND_SLOTS, SOUND_NONE);
+    std::fill(spdata, spdata + SOUND_DATA, SOUND_IDLE_LEVEL);
     BSTORE = B1;
     soundbufsize = SOUND_SLOTS;
     buf = 0;
     std::fill(S1B, S1B + BUZZER_TAPS, 0);
-    std::fill(S6B, S6B + DAC_TAPS, 0);
-    W1B = V1B = last1B = 0;
-    W6B = V6B = last6B = 0;
+    std::fill(S6B, S6B + DAC_TAPS, 1);
+    W1B = V1B = 0;
+    W6B = 0;
+    V6B = 1;
+    last1B = last6B = IDLE_SAMPLES;
 }
 
 void CALC_SOUND() {
@@ -112,7 +116,7 @@ void CALC_SOUND() {
             if (last1B < IDLE_SAMPLES) last1B++;
             if (last6B < IDLE_SAMPLES) last6B++;
         } else {
-            block[i] = 0;  // sound off: silent blocks, the filters keep their state
+            block[i] = SOUND_IDLE_LEVEL;  // sound off: silent blocks, the filters keep their state
         }
         BSTORE[i] = SOUND_NONE;
     }

@@ -19,6 +19,10 @@ constexpr int SOUND_BUZZER_OFF = 0x8000;  // the buzzer bit became 0
 constexpr int SOUND_BUZZER_ON = 0x8100;   // the buzzer bit became 1
 constexpr int SOUND_DAC = 0x80;           // 0x80 + v: the converter was written with v (0-63)
 
+// The sample both devices give at rest, (120 + 62) x 255 / 374 rounded: silence. The start,
+// sound switched off and the pause around a dialog all play it, so none of them clicks.
+constexpr unsigned char SOUND_IDLE_LEVEL = 124;
+
 extern int thomsound;     // non-zero while sound is on (-1 when set)
 extern int soundbufsize;  // slots in the event ring
 extern int B1[SOUND_SLOTS];
@@ -31,8 +35,12 @@ void init_thom_sound();   // buffers to their start values, then the host voice 
 void CALC_SOUND();        // the frame's 200 samples into the next block
 void SWAP_SOUND();        // keeps the voice four blocks behind the block written
 void CLEAR_SOUND();       // silence and an empty ring before a menu, then a 300 ms pause
+// Silence and the pause alone, the ring kept: the debugger opened by a breakpoint in the middle
+// of a frame leaves the events that frame has recorded so far.
+void silence_sound();
 
-// The ring, the sample buffer and the filters back to their start-up values.
+// The ring, the sample buffer and the filters back to their start-up values: both devices at
+// rest (the converter at 1, the buzzer at 0), an empty ring, every sample at the idle level.
 void reset_sound();
 // A real sound device plays the voice; false when none could be had (sound stays off).
 bool sound_available();

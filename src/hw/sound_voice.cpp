@@ -1,5 +1,6 @@
 // The host side of the TO8 sound: one looping Allegro voice over the 8 blocks of spdata,
 // kept four blocks (80 ms) behind the block the frame loop writes.
+#include <alsa/asoundlib.h>
 #include <allegro.h>
 
 #include <algorithm>
@@ -15,10 +16,21 @@ namespace {
 constexpr int LOOP_SAMPLES = SOUND_BLOCKS * SOUND_BLOCK;  // 1600
 constexpr int MENU_PAUSE_MS = 300;
 
+// alsa-lib prints its own lines on standard error when Allegro's ALSA driver finds no card;
+// the probe says nothing, the program says it once.
+extern "C" void say_nothing(const char *, int, const char *, int, const char *, ...) {}
+
+bool install_quietly() {
+    snd_lib_error_set_handler(say_nothing);
+    const bool ok = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0;
+    snd_lib_error_set_handler(nullptr);  // alsa-lib's own handler again for a working device
+    return ok;
+}
+
 // Sound is on only with a real driver and a voice: Allegro's null driver installs without a
 // sound card, but its voices never advance.
 bool start_voice() {
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) return false;
+    if (!install_quietly()) return false;
     if (digi_card == DIGI_NONE) {
         remove_sound();
         return false;
@@ -69,8 +81,13 @@ void SWAP_SOUND() {
 
 void CLEAR_SOUND() {
     buf = (buf + 1) % SOUND_BLOCKS;
-    std::fill(spdata, spdata + SOUND_DATA, 127);
     std::fill(BSTORE, BSTORE + soundbufsize, SOUND_NONE);
+    silence_sound();
+}
+
+// The voice loops over the whole buffer, now silence, until frames run again.
+void silence_sound() {
+    std::fill(spdata, spdata + SOUND_DATA, SOUND_IDLE_LEVEL);
     rest(MENU_PAUSE_MS);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/host.h"
 #include "core/machine.h"
 #include "hw/video.h"
 #include "ui/debugger.h"
@@ -133,7 +134,7 @@ int preview() {
     scare_mouse();
     if (scr_buffer) blit(scr_buffer, screen, 0, 0, 0, 0, 640, 400);
     unscare_mouse();
-    while (!key_held(HeldKey::space)) rest(10);
+    while (!key_held(HeldKey::space) && pending_quit() < 0) rest(10);
     // The Space that ends the preview must not reach the dialog.
     while (key_held(HeldKey::space)) rest(10);
     forget_typed_keys();

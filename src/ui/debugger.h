@@ -13,7 +13,8 @@ void debugger();     // opens the debugger; returns when it is closed
 extern void (*open_debugger)();  // what F10 and a breakpoint open: debugger, or a test's probe
 
 // Opens the debugger at the breakpoint, the host keyboard and mouse taken from the machine
-// while it is open, as around the menus (the frame loop's).
+// while it is open and given back with the machine as the breakpoint found it (the frame
+// loop's).
 void breakpoint_reached();
 
 // Whether PC is at the breakpoint; never while none is set (-1).

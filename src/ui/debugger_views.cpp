@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/host.h"
 #include "hw/disk.h"
 #include "hw/io.h"
 #include "ui/debugger.h"
@@ -192,10 +193,11 @@ int stepover() {
     const unsigned start = PC & 0xFFFF;
     for (;;) {
         execute_one();
-        // The instruction after a call of up to four bytes ends it; so does a held key.
+        // The instruction after a call of up to four bytes ends it; so do a held key and the
+        // end of the run (the window's close button).
         const unsigned ahead = (PC - start) & 0xFFFF;
         if (ahead >= 1 && ahead <= STEPOVER_WINDOW) break;
-        if (key_held(HeldKey::space) || key_held(HeldKey::escape)) break;
+        if (key_held(HeldKey::space) || key_held(HeldKey::escape) || pending_quit() >= 0) break;
     }
     while (key_held(HeldKey::escape)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     forget_typed_keys();

@@ -161,6 +161,12 @@ class FrenchKeyboardTest(InputMonitor):
         self.ostra.key("asterisk", "semicolon", "less")
         self.wait_for("* ; and <", lambda s: key_log(s) == [0xBC, 0x3F, 0xCF])
 
+    def test_punctuation_keys_type_the_to8_keys_of_their_labels(self):
+        # Allegro has no key codes of its own for these: ) ^ $ ù reach the TO8 keys at their
+        # places (scan codes 12, 26, 27, 40), ² none, and the a after them shows it typed nothing.
+        self.ostra.key("parenright", "dead_circumflex", "dollar", "ugrave", "twosuperior", "a")
+        self.wait_for(") ^ $ ù ² a", lambda s: key_log(s) == [0x4C, 0x4D, 0x3C, 0x45, 0x2A])
+
     def test_a_key_released_after_shift_is_up(self):
         o = self.ostra
         o.keydown("a")

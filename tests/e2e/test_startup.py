@@ -23,6 +23,9 @@ BANK_LINES = "".join(line + "\n" for line in
                      + ["Allocated 8ko MONITOR Bank[%d]" % i for i in range(2)])
 
 
+NO_SOUND_DEVICE = "ostra: no sound device, the TO8 plays no sound\n"
+
+
 class StartupTest(unittest.TestCase):
     def test_window_opens_and_its_close_button_ends_the_program(self):
         with harness.Ostra() as ostra:
@@ -32,6 +35,14 @@ class StartupTest(unittest.TestCase):
             self.assertEqual(ostra.output(), BANNER + BANK_LINES)
             ostra.close_window()
             self.assertEqual(ostra.wait_exit(), 0)
+
+    @unittest.skipIf(os.path.exists("/dev/snd"), "this machine has a sound card")
+    def test_without_a_sound_card_one_line_says_so(self):
+        # Allegro's probe for a card goes through alsa-lib, whose own lines are not shown.
+        with harness.Ostra() as ostra:
+            ostra.close_window()
+            self.assertEqual(ostra.wait_exit(), 0)
+            self.assertEqual(ostra.output("stderr"), NO_SOUND_DEVICE)
 
     def test_frames_end_a_window_run_with_its_captures(self):
         with harness.Ostra(args=["--frames", 100, "--screenshot", "end.png", "--wav", "end.wav"]) as ostra:

@@ -1,5 +1,9 @@
 // The debugger without its screen: the breakpoint check, step and step over on programs in
 // RAM, and the texts of its views for a known machine state.
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +13,8 @@
 #include "hw/disk.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
+#include "hw/pointer.h"
+#include "hw/sound.h"
 #include "machine.h"
 #include "ui/debugger.h"
 
@@ -110,6 +116,95 @@ TEST_F(DebuggerTest, ContinuingRunsTheInstructionAtTheBreakpointFirst) {
             EXPECT_EQ(stops[i].a, i) << "one INCA between two stops";
         }
     }
+}
+
+// Everything the TO8 holds, part by part: processor, banks and page table, I/O registers,
+// keyboard, joystick and pointer state, the sound ring.
+using State = std::vector<std::pair<std::string, std::vector<long>>>;
+State machine_state() {
+    State s;
+    auto cells = [&s](const std::string &name, const cell *bank, int n) {
+        s.push_back({name, std::vector<long>(bank, bank + n)});
+    };
+    for (int b = 0; b < 4; b++) cells("ROM bank " + std::to_string(b), ROM[b], BANK_CELLS);
+    for (int b = 0; b < 32; b++) cells("RAM bank " + std::to_string(b), RAM[b], BANK_CELLS);
+    cells("cartridge bank", EXT, BANK_CELLS);
+    for (int b = 0; b < 2; b++) cells("monitor bank " + std::to_string(b), MON[b], MON_CELLS);
+    std::vector<long> pages;
+    for (int p = 0; p < 16; p++) pages.push_back(reinterpret_cast<intptr_t>(MAPPER[p]) + IS_VRAM[p]);
+    s.push_back({"page table", pages});
+    s.push_back({"A B D X Y U S PC DP CC m M cl wait",
+                 {A, B, D, X, Y, U, S, PC, DP, getcc(), m, M, cl, wait}});
+    s.push_back({"port0 CRC PRC, system PIA, games PIA, gate array",
+                 {port0, CRC, PRC, DDRA, ORA, DDRB, ORB, CRA, CRB, DDRA2, ORA2, DDRB2, ORB2, CRA2, CRB2,
+                  GE7DA, GE7DB, GE7DC, GE7DD, GE7E5, GE7E6, GE7E7}});
+    s.push_back({"palette", std::vector<long>(palette, palette + 32)});
+    s.push_back({"kb_state j0_dir TO_keypressed command perif_installed",
+                 {kb_state, j0_dir[0], j0_dir[1], TO_keypressed, command, perif_installed}});
+    s.push_back({"sound ring", std::vector<long>(B1, B1 + SOUND_SLOTS)});
+    return s;
+}
+
+void expect_same_machine(const State &before, const State &after) {
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); i++) {
+        const std::vector<long> &b = before[i].second, &a = after[i].second;
+        const auto diff = std::mismatch(b.begin(), b.end(), a.begin());
+        if (diff.first == b.end()) continue;
+        ADD_FAILURE() << before[i].first << ", entry " << std::hex << (diff.first - b.begin()) << ": "
+                      << *diff.first << " before, " << *diff.second << " after";
+    }
+}
+
+// The debugger opened by a breakpoint, in the middle of a frame, and closed with no step
+// leaves every register and cell as the breakpoint found them: a key and Shift held, the key
+// event bit, the joystick, a mouse button held after a move, the pen's button bit and this
+// frame's sound event included (reinstalling the keyboard and pointer as after a menu would
+// clear them). What the host let go of meanwhile is let go in the frames that follow, and a
+// key typed but not yet delivered when the debugger opened was the debugger's.
+TEST_F(DebuggerTest, ABreakpointLeavesEveryRegisterAndCellAsItWas) {
+    open_debugger = [] {
+        opened++;
+        refresh_views();  // the debugger's texts, without its screen
+    };
+    InitKeyboard();
+    InstallKeyboard();
+    InstallPointer(1);
+    CRA = CRA2 = CRB2 = 0x04;        // the data registers selected: the inputs reach the copies
+    DDRB2 = 0x3F;                    // the converter's bits are outputs
+    for (int raw : {KEY_LSHIFT, KEY_A}) {
+        record_key_event(raw);
+        pollKeyEvent();
+    }
+    record_pointer_event({MOUSE_MOVED | LEFT_DOWN, 1, 100, 50});
+    pollPointerEvent();
+    merge_ORA2(ORA2 & ~0x0Cu);       // the joystick held down and right
+    set_mirrored(PRC, IO_PRC, PRC | 0x02);
+    thomsound = -1;
+    cl = 5000;
+    hardware(IO_PB2, 0x3F);
+    record_key_event(KEY_B);         // typed as the breakpoint stops the machine
+    ASSERT_EQ(ORA & 1, 1u);
+    ASSERT_EQ(port0 & 0x82, 0x02u);
+    ASSERT_EQ(ORA2 & 0x0F, 0x02u);
+    ASSERT_EQ(B1[50], SOUND_DAC + 0x3F);
+
+    bkpt_pc = CODE;
+    const State before = machine_state();
+    checkbkpt();
+    EXPECT_EQ(opened, 1);
+    expect_same_machine(before, machine_state());
+    thomsound = 0;
+
+    // The host (no keyboard or mouse in this process) holds nothing any more.
+    for (int frame = 0; frame < 3; frame++) {
+        pollKeyEvent();
+        pollPointerEvent();
+    }
+    EXPECT_EQ(ORA & 1, 0u) << "the key let go";
+    EXPECT_EQ(kb_state & 0x001, 0) << "Shift let go";
+    EXPECT_EQ(ORA2 & 0x01, 0x01u) << "the mouse button let go";
+    EXPECT_EQ(MON[1][0xF0F8 - 0xE000], 0xAAu) << "B, typed for the debugger, never reached the TO8";
 }
 
 TEST_F(DebuggerTest, ClearBreakpointAndTheKeysBoxShowIt) {

@@ -68,9 +68,8 @@ struct Case {
 };
 
 const std::vector<Case> calc_cases = {
-    // The ring starts with 1 in every slot: the first frame hears 200 converter writes of 1,
-    // so the second frame rests at 120 + 2 until the last of them is 200 samples old.
-    {"start-up ring", false, {{}, {}}, {{0, 83}, {198, 83}, {199, 124}}, {}},
+    // Both devices start at rest: the first frame already plays the idle level.
+    {"start-up", false, {{}}, {{0, 124}, {199, 124}}, {{0, SOUND_NONE}, {249, SOUND_NONE}}},
     {"silence", true, {{}}, {{0, 124}, {100, 124}, {199, 124}}, {}},
     // One rising edge at slot 0: 62 + 31, 62 + 62, ... 62 + 248, then held.
     {"buzzer ramp", true, {{{buzzer_on(0)}}},
@@ -82,7 +81,8 @@ const std::vector<Case> calc_cases = {
     {"buzzer held low", true, {{{buzzer_on(0), buzzer_off(10000)}}},
      {{99, 211}, {100, 190}, {106, 63}, {107, 42}, {199, 42}},
      {}},
-    // 0xFF and 0xC0 written: only bits 0-5 reach the converter. The level before is 1.
+    // 0xFF and 0xC0 written: only bits 0-5 reach the converter. The level before is 1, the
+    // converter's start value.
     {"converter at 63", true, {{{dac(0, 0xFF)}}}, {{0, 125}, {1, 168}, {199, 168}}, {}},
     {"converter at 0", true, {{{dac(0, 0xC0)}}}, {{0, 83}, {1, 82}, {199, 82}}, {}},
     {"loudest: buzzer high, converter 63", true, {{{buzzer_on(0), dac(100, 0x3F)}}},
@@ -97,7 +97,7 @@ const std::vector<Case> calc_cases = {
     {"overrunning write lands in slot 200", true, {{{dac(20050, 0x3F)}}},
      {{199, 124}},
      {{199, SOUND_NONE}, {200, SOUND_DAC + 63}}},
-    {"sound off: a silent block", true, {{{dac(0, 0x3F)}, true}}, {{0, 0}, {199, 0}}, {}},
+    {"sound off: a silent block", true, {{{dac(0, 0x3F)}, true}}, {{0, 124}, {199, 124}}, {}},
     // Off for a frame, the filters stand still: the edge at slot 150 is heard 200 samples long.
     {"sound off keeps the filters", true, {{{buzzer_on(15000)}}, {{}, true}, {}},
      {{0, 211}, {149, 211}, {150, 124}},
@@ -142,7 +142,44 @@ TEST_F(SoundTest, ClearSoundSilencesAndEmptiesTheWholeRing) {
     EXPECT_EQ(buf, 2);
     EXPECT_EQ(thomsound, -1);
     for (int i = 0; i < SOUND_SLOTS; i++) ASSERT_EQ(B1[i], SOUND_NONE) << "slot " << i;
-    for (int i = 0; i < SOUND_DATA; i++) ASSERT_EQ(spdata[i], 127) << "byte " << i;
+    for (int i = 0; i < SOUND_DATA; i++) ASSERT_EQ(spdata[i], SOUND_IDLE_LEVEL) << "byte " << i;
+}
+
+// Silence is one level: the start, sound switched off, the pause around a menu and the one at
+// a breakpoint all give the level of both devices at rest, so that switching sound off and on
+// makes no click. After a loud frame (buzzer high, converter at 63), each way is taken and the
+// whole buffer the voice loops over is read.
+TEST_F(SoundTest, SilenceIsTheIdleLevelEverywhere) {
+    struct Case {
+        const char *name;
+        void (*silence)();
+    };
+    const Case cases[] = {
+        {"start-up", [] { reset_sound(); }},
+        {"sound switched off", [] {
+             thomsound = 0;
+             for (int f = 0; f < SOUND_BLOCKS; f++) CALC_SOUND();
+         }},
+        {"sound on, left at rest", [] {
+             for (int f = 0; f < SOUND_BLOCKS + 2; f++) CALC_SOUND();
+         }},
+        {"the pause before a menu", CLEAR_SOUND},
+        {"the pause at a breakpoint", silence_sound},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        thomsound = -1;
+        cl = 0;
+        hardware(IO_CRC, 0x0A);
+        cl = 100;
+        hardware(IO_PB2, 0x3F);
+        CALC_SOUND();
+        ASSERT_EQ(spdata[buf * SOUND_BLOCK + 199], 255) << c.name << ": the loud frame";
+        c.silence();
+        for (int i = 0; i < SOUND_BLOCKS * SOUND_BLOCK; i++)
+            ASSERT_EQ(int(spdata[i]), SOUND_IDLE_LEVEL) << c.name << ": sample " << i;
+        TearDown();
+    }
 }
 
 // This machine has no sound card: Allegro installs its null driver, which must leave sound off.
@@ -154,9 +191,9 @@ TEST_F(SoundTest, NoSoundDeviceLeavesSoundOff) {
     EXPECT_EQ(switch_sound(true), 0);
     EXPECT_EQ(thomsound, 0);
     EXPECT_EQ(BSTORE, B1);
-    EXPECT_EQ(B1[0], 1);
-    EXPECT_EQ(B1[SOUND_SLOTS - 1], 1);
-    EXPECT_EQ(spdata[SOUND_DATA - 1], 127);
+    EXPECT_EQ(B1[0], SOUND_NONE);
+    EXPECT_EQ(B1[SOUND_SLOTS - 1], SOUND_NONE);
+    EXPECT_EQ(spdata[SOUND_DATA - 1], SOUND_IDLE_LEVEL);
     // Forced on for a capture, the frame-loop calls still touch no voice.
     thomsound = -1;
     for (int i = 0; i < SOUND_BLOCKS; i++) {
@@ -252,7 +289,7 @@ TEST_F(SoundTest, BuzzerToneRomIsCapturedAtItsFrequency) {
     thomsound = -1;
     const std::string path = temp_dir() + "/tone.wav";
     ASSERT_TRUE(start_wav_capture(path.c_str()));
-    constexpr int SETTLE = 5, FRAMES = 50;  // the first frames hear the ring's start value
+    constexpr int SETTLE = 5, FRAMES = 50;  // the first frames: the ROM starting its tone
     for (int f = 0; f < SETTLE + FRAMES; f++) run_frame();
     ASSERT_TRUE(stop_wav_capture());
 

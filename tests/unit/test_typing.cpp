@@ -68,6 +68,24 @@ TEST_F(TypingTest, CharactersReachTheirTo8Codes) {
     }
 }
 
+// The window knows the French punctuation keys by their X key names, --type by their
+// characters: both give the same key slot, so a typed character and the key labelled with it
+// reach the same TO8 key.
+TEST(FrenchPunctuation, TypedCharactersAndKeyNamesAgree) {
+    const std::pair<const char *, char32_t> keys[] = {
+        {"parenright", U')'}, {"equal", U'='}, {"dollar", U'$'}, {"ugrave", U'ù'},
+        {"comma", U','},      {"colon", U':'}, {"exclam", U'!'},
+    };
+    for (const auto &[name, c] : keys) {
+        Keystroke k;
+        ASSERT_TRUE(keystroke_for(c, &k)) << name;
+        EXPECT_EQ(k.key, key_named(name)) << name;
+        EXPECT_EQ(k.holding, 0) << name;
+    }
+    EXPECT_EQ(key_named("minus"), 0) << "a key that Allegro has a KEY_ for keeps its slot";
+    EXPECT_EQ(table_key(KEY_MINUS), KEY_MINUS) << "no window: the slots are the tables'";
+}
+
 TEST_F(TypingTest, TextIsCheckedBeforeTyping) {
     struct Case {
         std::string text;
