@@ -77,10 +77,10 @@ TEST(FrenchPunctuation, TypedCharactersAndKeyNamesAgree) {
         {"comma", U','},      {"colon", U':'}, {"exclam", U'!'},
     };
     for (const auto &[name, c] : keys) {
-        Keystroke k;
-        ASSERT_TRUE(keystroke_for(c, &k)) << name;
-        EXPECT_EQ(k.key, key_named(name)) << name;
-        EXPECT_EQ(k.holding, 0) << name;
+        Keystroke k[2];
+        ASSERT_EQ(keystrokes_for(c, k), 1) << name;
+        EXPECT_EQ(k[0].key, key_named(name)) << name;
+        EXPECT_EQ(k[0].holding, 0) << name;
     }
     EXPECT_EQ(key_named("minus"), 0) << "a key that Allegro has a KEY_ for keeps its slot";
     EXPECT_EQ(table_key(KEY_MINUS), KEY_MINUS) << "no window: the slots are the tables'";
