@@ -1,8 +1,8 @@
 """The demo game, Casse-briques, headless with a script: started from the built-in firmware's
 start screen (ROM bank 2) and from a boot disk that the test writes itself, its title, the
 game starting on a key, the paddle moved by the right arrow and by joystick 0, a brick gone
-and the score up after the serve, the sound not silent, and the same screenshots and sound
-on every run. The screen is read back through the firmware's own font and the game's layout:
+and the score up after the serve, the pause, the sound not silent, and the same screenshots
+and sound on every run. The screen is read back through the firmware's own font and the game's layout:
 160 x 200 pixels of 4 x 2 window pixels, bricks of 6 byte columns (12 pixels) by 8 lines."""
 import os
 import subprocess
@@ -32,9 +32,12 @@ SCRIPT = """\
 215 fire down
 218 fire up
 290 screenshot brick.png
+292 type p
+296 screenshot pause.png
+300 screenshot still.png
 """
-FRAMES = 300
-SHOTS = ["title.png", "start.png", "key.png", "joystick.png", "brick.png"]
+FRAMES = 301
+SHOTS = ["title.png", "start.png", "key.png", "joystick.png", "brick.png", "pause.png", "still.png"]
 PLAY_SHOTS = SHOTS[1:]  # from the game's first screen on, whichever medium started it
 
 BRICK_ROWS, BRICK_COLUMNS = 6, 13
@@ -175,7 +178,7 @@ class DemoTest(unittest.TestCase):
     def test_a_game_from_the_start_screen(self):
         shots, samples = self.rom_runs[0]
         font = self.font
-        title, start, key, joystick, brick = (shots[n] for n in SHOTS)
+        title, start, key, joystick, brick, pause, still = (shots[n] for n in SHOTS)
         try:
             self.assertTrue(shows_text(title, font, 7, 28, "CASSE-BRIQUES", tall=2), "the title")
             self.assertTrue(shows_text(title, font, 2, 168, "Une touche : jouer"))
@@ -194,6 +197,9 @@ class DemoTest(unittest.TestCase):
             self.assertEqual(len(gone), 1, "the serve takes one brick")
             self.assertEqual(next(iter(gone))[0], BRICK_ROWS - 1, "of the bottom row")
             self.assertEqual(read_digits(brick, font, 12, 2, 6), "000010", "worth 10 points")
+
+            self.assertTrue(shows_text(pause, font, 15, 120, "PAUSE"), "P pauses")
+            self.assertEqual(still.rgb, pause.rgb, "nothing moves while paused")
         except AssertionError:
             self.fail("%s (screenshots in %s)" % (sys.exc_info()[1], self.keep(shots, "rom")))
 
