@@ -12,11 +12,14 @@ file(GLOB OSTRA_FIRMWARE_INCLUDES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.
 
 # Image file names in loading order (ROM banks 0-3, monitor banks 0-1) and their sources.
 set(OSTRA_FIRMWARE_IMAGES b512_b0.rom b512_b1.rom basic1.rom fichier.rom to8mon1.rom to8mon2.rom)
-set(OSTRA_FIRMWARE_SOURCES free_bank.asm free_bank.asm demo_slot.asm pointer.asm system.asm system.asm)
+# ROM bank 2 is the demo game of demo/, which the start screen's entry 5 runs.
+set(OSTRA_FIRMWARE_SOURCES free_bank.asm free_bank.asm ../demo/breakout.asm pointer.asm system.asm system.asm)
 
 set(OSTRA_FIRMWARE_ROMS)
 foreach(name source IN ZIP_LISTS OSTRA_FIRMWARE_IMAGES OSTRA_FIRMWARE_SOURCES)
   set(src ${CMAKE_CURRENT_LIST_DIR}/${source})
+  get_filename_component(src_dir ${src} DIRECTORY)
+  file(GLOB src_includes CONFIGURE_DEPENDS ${src_dir}/*.inc)
   file(READ ${src} head LIMIT 256)
   if(NOT "${head}" MATCHES "^;[ \t]*ostra-asm:([^\r\n]*)")
     message(FATAL_ERROR "${src}: the first line must be a comment '; ostra-asm: ARGS'")
@@ -28,7 +31,7 @@ foreach(name source IN ZIP_LISTS OSTRA_FIRMWARE_IMAGES OSTRA_FIRMWARE_SOURCES)
     BYPRODUCTS ${OSTRA_FIRMWARE_DIR}/${stem}.sym
     COMMAND $<TARGET_FILE:ostra-asm> ${source} ${args} -o ${rom} --symbols ${OSTRA_FIRMWARE_DIR}/${stem}.sym
     WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}
-    DEPENDS ${src} ${OSTRA_FIRMWARE_INCLUDES} ostra-asm
+    DEPENDS ${src} ${src_includes} ${OSTRA_FIRMWARE_INCLUDES} ostra-asm
     COMMENT "Assembling firmware image ${name}"
     VERBATIM)
   list(APPEND OSTRA_FIRMWARE_ROMS ${rom})

@@ -1,6 +1,7 @@
 // The firmware's media, from the start screen and from programs: disk boot (a SAP image the
 // test writes), the sector routines through the emulator's hooks, the cartridge, the cassette
 // and the demo bank, with each message when the medium is missing or unusable.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,7 +158,9 @@ const MenuCase CASES[] = {
          k7_insert((dir + "/t.k7").c_str());
      },
      "4", "Lecture de la cassette...\nCassette Ostra"},
-    {"demo: the slot is empty", nullptr, "5", "Aucune démo n'est installée."},
+    {"demo: the slot is empty",
+     [](const std::string &) { std::fill(ROM[2], ROM[2] + BANK_CELLS, 0xFF); },
+     "5", "Aucune démo n'est installée."},
     {"demo: a signed bank 2",
      [](const std::string &) {
          const Bytes b = assembled(showing(SIGNED, 0, "Demo Ostra"), 0, 64);
