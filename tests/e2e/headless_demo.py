@@ -5,7 +5,6 @@ and the score up after the serve, the pause, the sound not silent, and the same 
 and sound on every run. The screen is read back through the firmware's own font and the game's layout:
 160 x 200 pixels of 4 x 2 window pixels, bricks of 6 byte columns (12 pixels) by 8 lines."""
 import os
-import subprocess
 import sys
 import unittest
 import wave
@@ -51,12 +50,6 @@ def firmware_images():
         with open(os.path.join(FIRMWARE, name), "rb") as f:
             images[name] = f.read()
     return images
-
-
-def firmware_option():
-    """--builtin-firmware when the program has it; the same images are in bios/ anyway."""
-    result = subprocess.run([harness.OSTRA_BIN, "--help"], capture_output=True, text=True)
-    return ["--builtin-firmware"] if "--builtin-firmware" in result.stdout else []
 
 
 class Font:
@@ -152,8 +145,8 @@ def run_demo(choice, files=None, media=()):
     """One scripted run: its screenshots by name and its WAV's samples."""
     files = dict(files or {})
     files["script.txt"] = SCRIPT.format(choice=choice)
-    with harness.Headless(firmware_images(), files) as h:
-        result = h.run("--headless", *firmware_option(), "--script", "script.txt", "--frames", FRAMES,
+    with harness.Headless(files=files, bios=False) as h:
+        result = h.run("--headless", "--builtin-firmware", "--script", "script.txt", "--frames", FRAMES,
                        "--wav", "run.wav", *media)
         assert result.returncode == 0, result.stderr
         shots = {name: h.png(name) for name in SHOTS}
