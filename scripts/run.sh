@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds Ostra and starts it in the current folder (which holds bios/ with the ROM images).
+# Installs what building and running need, builds every program (ostra and its tools, not the
+# tests) and starts Ostra in the current folder (which holds bios/ with the ROM images), with
+# the arguments given here.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$src/scripts/deps.sh"
+bash "$src/scripts/deps.sh" run
 cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$src/build" -j"$(nproc)" --target ostra
-exec "$src/build/ostra"
+cmake --build "$src/build" -j"$(nproc)" --target programs
+exec "$src/build/ostra" "$@"
