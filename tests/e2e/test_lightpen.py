@@ -38,9 +38,14 @@ class LightpenTest(unittest.TestCase):
 
     def keep_moving(self):
         """Moves the pointer to and fro by one pixel, without end, until the test ends."""
+        # One xdotool process chaining its moves: starting a process per move leaves whole
+        # frames without a movement on a loaded machine.
         w = self.ostra.window
-        mover = subprocess.Popen(["sh", "-c", "while :; do xdotool mousemove --window %s %d %d; "
-                                  "xdotool mousemove --window %s %d %d; done" % (w, X, Y, w, X + 1, Y)],
+        moves = []
+        for _ in range(500):
+            moves += ["mousemove", "--window", w, str(X), str(Y), "sleep", "0.004",
+                      "mousemove", "--window", w, str(X + 1), str(Y), "sleep", "0.004"]
+        mover = subprocess.Popen(["sh", "-c", 'while :; do xdotool "$@"; done', "sh"] + moves,
                                  start_new_session=True)
 
         def stop():
