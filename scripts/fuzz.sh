@@ -13,7 +13,7 @@ src="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 build="$src/build-fuzz"
 targets=(sap k7 m7 rom asm frame)
-bash "$src/scripts/deps.sh"
+bash "$src/scripts/deps.sh" test
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRA_FUZZ=ON \
       -DCMAKE_CXX_COMPILER=clang++ >/dev/null

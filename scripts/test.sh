@@ -6,14 +6,16 @@
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
-bash "$src/scripts/deps.sh"
+bash "$src/scripts/deps.sh" test
+# The tests are on, and configuring fails rather than leaving them out if a tool is missing.
+tests=(-DOSTRA_TESTS=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON -DCMAKE_REQUIRE_FIND_PACKAGE_Python3=ON)
 
-cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" >/dev/null
 cmake --build "$src/build" -j"$jobs"
 
 echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$src" -B "$src/build-asan" -DCMAKE_BUILD_TYPE=Debug -DOSTRA_SANITIZE=ON \
-      -DOSTRA_UNIT_ONLY=ON >/dev/null
+      -DOSTRA_UNIT_ONLY=ON "${tests[@]}" >/dev/null
 cmake --build "$src/build-asan" -j"$jobs" --target ostra_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$src/build-asan/tests/ostra_tests" --gtest_brief=1

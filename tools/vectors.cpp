@@ -1,4 +1,4 @@
-// ostra-vectors: runs MC6809 single-instruction reference vectors (.jsonl, one case per line)
+// ostra-vectors: runs MC6809 single-instruction reference vectors (.jsonl, one JSON case per line)
 // through the emulator's instruction step and reports every case whose registers, memory or
 // cycle count differ.
 //
@@ -7,12 +7,12 @@
 // Each case runs with every page of the page table pointed at a 64 KB array of cells owned by
 // this program and with the cartridge space write-enabled, so that writes anywhere below
 // 0xE000 are stored as plain RAM.
+#include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,105 +25,7 @@
 
 namespace {
 
-// --- A minimal JSON reader: objects, arrays, integers, strings, true/false/null ----------
-
-struct Value {
-    enum Kind { Null, Number, String, Array, Object } kind = Null;
-    long number = 0;
-    std::string text;
-    std::vector<Value> items;
-    std::map<std::string, Value> fields;
-
-    const Value *get(const std::string &key) const {
-        auto it = fields.find(key);
-        return it == fields.end() ? nullptr : &it->second;
-    }
-};
-
-class Parser {
-public:
-    explicit Parser(const std::string &s) : s_(s) {}
-
-    bool parse(Value &v) {
-        if (!value(v)) return false;
-        skip();
-        return pos_ == s_.size();
-    }
-
-private:
-    const std::string &s_;
-    size_t pos_ = 0;
-
-    void skip() {
-        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) pos_++;
-    }
-    bool eat(char c) {
-        skip();
-        if (pos_ < s_.size() && s_[pos_] == c) {
-            pos_++;
-            return true;
-        }
-        return false;
-    }
-    bool string(std::string &out) {
-        if (!eat('"')) return false;
-        while (pos_ < s_.size() && s_[pos_] != '"') {
-            if (s_[pos_] == '\\' && pos_ + 1 < s_.size()) pos_++;
-            out += s_[pos_++];
-        }
-        return eat('"');
-    }
-    bool value(Value &v) {
-        skip();
-        if (pos_ >= s_.size()) return false;
-        const char c = s_[pos_];
-        if (c == '{') {
-            v.kind = Value::Object;
-            pos_++;
-            if (eat('}')) return true;
-            do {
-                std::string key;
-                if (!string(key) || !eat(':') || !value(v.fields[key])) return false;
-            } while (eat(','));
-            return eat('}');
-        }
-        if (c == '[') {
-            v.kind = Value::Array;
-            pos_++;
-            if (eat(']')) return true;
-            do {
-                v.items.emplace_back();
-                if (!value(v.items.back())) return false;
-            } while (eat(','));
-            return eat(']');
-        }
-        if (c == '"') {
-            v.kind = Value::String;
-            return string(v.text);
-        }
-        if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
-            v.kind = Value::Number;
-            size_t used = 0;
-            try {
-                v.number = std::stol(s_.substr(pos_, 24), &used);
-            } catch (...) {
-                return false;
-            }
-            pos_ += used;
-            return true;
-        }
-        for (const char *word : {"true", "false", "null"}) {
-            const size_t n = std::char_traits<char>::length(word);
-            if (s_.compare(pos_, n, word) == 0) {
-                v.kind = word[0] == 't' ? Value::Number : Value::Null;
-                v.number = word[0] == 't';
-                pos_ += n;
-                return true;
-            }
-        }
-        return false;
-    }
-};
+using json = nlohmann::json;
 
 // --- One vector ------------------------------------------------------------------------------
 
@@ -131,17 +33,26 @@ ostra::cell memory[0x10000];
 
 const char *const REG_NAMES[9] = {"a", "b", "x", "y", "u", "s", "pc", "dp", "cc"};
 
-bool read_state(const Value &state, long regs[9], std::vector<std::pair<long, long>> &ram) {
+// A number of the vector, or nullptr when the field is missing or not an integer.
+const json *integer(const json &object, const char *key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? &*it : nullptr;
+}
+
+bool read_state(const json &state, long regs[9], std::vector<std::pair<long, long>> &ram) {
+    if (!state.is_object()) return false;
     for (int i = 0; i < 9; i++) {
-        const Value *v = state.get(REG_NAMES[i]);
-        if (!v || v->kind != Value::Number) return false;
-        regs[i] = v->number;
+        const json *v = integer(state, REG_NAMES[i]);
+        if (!v) return false;
+        regs[i] = v->get<long>();
     }
-    const Value *r = state.get("ram");
-    if (!r || r->kind != Value::Array) return false;
-    for (const Value &cellv : r->items) {
-        if (cellv.kind != Value::Array || cellv.items.size() != 2) return false;
-        ram.emplace_back(cellv.items[0].number & 0xFFFF, cellv.items[1].number & 0xFF);
+    auto r = state.find("ram");
+    if (r == state.end() || !r->is_array()) return false;
+    for (const json &cellv : *r) {
+        if (!cellv.is_array() || cellv.size() != 2 || !cellv[0].is_number_integer() ||
+            !cellv[1].is_number_integer())
+            return false;
+        ram.emplace_back(cellv[0].get<long>() & 0xFFFF, cellv[1].get<long>() & 0xFF);
     }
     return true;
 }
@@ -156,15 +67,17 @@ void prepare_machine() {
 }
 
 // Runs one case; returns the list of differences (empty when it passes).
-std::string run_case(const Value &test, std::string &name) {
-    const Value *n = test.get("name");
-    name = n && n->kind == Value::String ? n->text : "(unnamed)";
-    const Value *initial = test.get("initial"), *final = test.get("final"), *cycles = test.get("cycles");
+std::string run_case(const json &test, std::string &name) {
+    auto n = test.find("name");
+    name = n != test.end() && n->is_string() ? n->get<std::string>() : "(unnamed)";
+    auto initial = test.find("initial"), final = test.find("final");
+    const json *cycles = integer(test, "cycles");
     long in[9], out[9];
     std::vector<std::pair<long, long>> in_ram, out_ram;
-    if (!initial || !final || !cycles || !read_state(*initial, in, in_ram) ||
+    if (initial == test.end() || final == test.end() || !cycles || !read_state(*initial, in, in_ram) ||
         !read_state(*final, out, out_ram))
         return "malformed vector";
+    const long want_cycles = cycles->get<long>();
 
     using namespace ostra;
     prepare_machine();
@@ -206,8 +119,8 @@ std::string run_case(const Value &test, std::string &name) {
             diff << buf;
         }
     }
-    if (static_cast<long>(cl) != cycles->number) {
-        std::snprintf(buf, sizeof buf, " cycles=%u expected %ld;", cl, cycles->number);
+    if (static_cast<long>(cl) != want_cycles) {
+        std::snprintf(buf, sizeof buf, " cycles=%u expected %ld;", cl, want_cycles);
         diff << buf;
     }
     // Clear what this case wrote so the next one starts from zeroed cells.
@@ -235,8 +148,17 @@ void collect(const std::filesystem::path &p, std::vector<std::filesystem::path> 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ostra-vectors FILE.jsonl|FOLDER ...\n");
+    CLI::App app{"Runs MC6809 reference vectors through the emulator's instruction step.", "ostra-vectors"};
+    app.set_version_flag("--version", "ostra-vectors " OSTRA_VERSION);
+    std::vector<std::string> paths;
+    app.add_option("VECTORS", paths, "a .jsonl file of vectors, one case a line, or a folder of them")
+        ->required()
+        ->type_name("FILE.jsonl|FOLDER");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+        std::fprintf(stderr, "ostra-vectors: %s\nRun with --help for the usage.\n", e.what());
         return 2;
     }
     ostra::setup_6809();
@@ -244,7 +166,7 @@ int main(int argc, char **argv) {
 
     std::vector<std::filesystem::path> files;
     bool bad = false;
-    for (int i = 1; i < argc; i++) collect(argv[i], files, bad);
+    for (const std::string &p : paths) collect(p, files, bad);
 
     long passed = 0, failed = 0;
     for (const auto &f : files) {
@@ -259,9 +181,9 @@ int main(int argc, char **argv) {
         while (std::getline(in, line)) {
             lineno++;
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            Value test;
+            const json test = json::parse(line, nullptr, false);
             std::string name, diff;
-            if (!Parser(line).parse(test) || test.kind != Value::Object) {
+            if (test.is_discarded() || !test.is_object()) {
                 name = f.filename().string() + ":" + std::to_string(lineno);
                 diff = " not a JSON object";
             } else {

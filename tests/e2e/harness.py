@@ -5,6 +5,7 @@ for the built-in firmware), starts ostra there, finds its window by title, sends
 mouse moves with xdotool, reads screenshots of the root window as pixels, and stops the
 program again. Nothing is left running.
 """
+import io
 import os
 import shutil
 import signal
@@ -158,34 +159,23 @@ class Image:
         return {tuple(self.rgb[i:i + 3]) for i in range(0, len(self.rgb), 3)}
 
     def save_png(self, path):
-        header = b"P6 %d %d 255\n" % (self.width, self.height)
-        subprocess.run(["convert", "ppm:-", path], input=header + self.rgb, check=True)
+        from PIL import Image as PILImage
+        PILImage.frombytes("RGB", (self.width, self.height), self.rgb).save(path)
 
 
-def read_ppm(data):
-    """Parses a binary PPM (P6) with maxval 255."""
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    pos += 1
-    assert fields[0] == b"P6" and fields[3] == b"255", "unexpected screenshot format"
-    width, height = int(fields[1]), int(fields[2])
-    return Image(width, height, data[pos:pos + 3 * width * height])
+def read_picture(source):
+    """A PNG or PPM picture (a path or a file object) as an Image, read with Pillow."""
+    from PIL import Image as PILImage
+    with PILImage.open(source) as picture:
+        rgb = picture.convert("RGB")
+        return Image(rgb.width, rgb.height, rgb.tobytes())
 
 
 def screenshot():
     """The whole X display; the ostra window sits at 0, 0."""
     data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True,
                           check=True, timeout=30).stdout
-    return read_ppm(data)
+    return read_picture(io.BytesIO(data))
 
 
 class Ostra:
@@ -391,11 +381,8 @@ def bitmap16_byte(image, position, colours):
 # Headless runs: the real program with --headless, in a temporary folder, with no X display.
 
 def read_png(path):
-    """A PNG file's pixels as an Image, read with Pillow."""
-    from PIL import Image as PILImage
-    with PILImage.open(path) as picture:
-        rgb = picture.convert("RGB")
-        return Image(rgb.width, rgb.height, rgb.tobytes())
+    """A PNG file's pixels as an Image."""
+    return read_picture(path)
 
 
 class Headless:
