@@ -4,6 +4,7 @@
 // only paces frames to real time (when real-time speed is on).
 #include "core/host.h"
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/step.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
@@ -131,6 +132,8 @@ void timer_interrupt(uint32_t *exact_cl) {
 void breakpoint_reached() { hand_host_to(open_debugger); }
 
 void vblupdate() { vbl++; }
+
+void follow_speed_setting() { exact = settings.unpaced ? 0 : -1; }
 
 void run_frame() {
     host().poll_input(vbl);

@@ -9,9 +9,13 @@
 
 #include "core/host.h"
 #include "core/machine.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "core/window_keys.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
 #include "hw/video.h"
+#include "hw/window_view.h"
 
 namespace ostra {
 
@@ -26,19 +30,25 @@ class WindowHost : public Host {
 
     bool start_devices() override {
         if (!library_ok_) return no_window();
+        load_kept_settings();  // the window's choices of earlier runs (a headless run has none)
         install_timer();  // Allegro's own keyboard, mouse and dialogs rely on it
         install_keyboard();
         install_host_mouse();
         init_thom_sound();
+        switch_sound(settings.sound);
+        clear_window_keys();
         return true;
     }
 
     bool open_display() override { return ostra::open_display(); }
     bool screen_ready() override { return display_is_open() || no_window(); }
 
-    void poll_input(int) override {}
+    void poll_input(int frame) override { do_window_keys(frame); }
     int quit_request(int frame) override { return quit_requested ? 0 : run_end_status(frame); }
-    void run_dialog(void (*dialog)()) override { dialog(); }
+    void run_dialog(void (*dialog)()) override {
+        dialog();
+        invalidate_display();  // the dialog drew over the picture
+    }
     void present_frame() override { ostra::present_frame(); }
 
     // A host too slow for real time finds the tick already passed and goes straight on, from
@@ -55,8 +65,9 @@ class WindowHost : public Host {
 
     void hand_sound_block() override { SWAP_SOUND(); }
 
-    int pointer_x() override { return mouse_x; }  // 0, 0 when the host has no mouse
-    int pointer_y() override { return mouse_y; }
+    // In frame-buffer pixels at every scale; 0, 0 when the host has no mouse.
+    int pointer_x() override { return picture_x(display_view(), mouse_x); }
+    int pointer_y() override { return picture_y(display_view(), mouse_y); }
 
   private:
     static bool no_window() {

@@ -30,17 +30,21 @@ def shows_cross(shot):
 
 class LightpenTest(unittest.TestCase):
 
+    VIEW, ARGS = harness.View(), []  # the window as the program opens it
+
     def setUp(self):
         monitor = harness.rom_image("lightpen_monitor")
         self.ostra = harness.Ostra({"to8mon1.rom": monitor, "to8mon2.rom": monitor,
-                                    "fichier.rom": harness.rom_image("lightpen_fichier")}).start()
+                                    "fichier.rom": harness.rom_image("lightpen_fichier")},
+                                   args=self.ARGS, view=self.VIEW).start()
         self.addCleanup(self.ostra.__exit__, None, None, None)
 
     def keep_moving(self):
         """Moves the pointer to and fro by one pixel, without end, until the test ends."""
-        w = self.ostra.window
+        w, view = self.ostra.window, self.ostra.view
         mover = subprocess.Popen(["sh", "-c", "while :; do xdotool mousemove --window %s %d %d; "
-                                  "xdotool mousemove --window %s %d %d; done" % (w, X, Y, w, X + 1, Y)],
+                                  "xdotool mousemove --window %s %d %d; done"
+                                  % ((w,) + view.window_xy(X, Y) + (w,) + view.window_xy(X + 1, Y))],
                                  start_new_session=True)
 
         def stop():
