@@ -138,8 +138,10 @@ bool write_settings_file(const std::string &path, const Settings &s, std::string
     if (fd < 0) return fail(why, folder.string() + ": " + std::strerror(errno));
     close(fd);
     {
+        // Allegro puts each new key first: set from the last, the file reads in the table's order.
+        const auto values = kept_values(s);
         ConfigFile file(temporary);
-        for (const auto &[key, value] : kept_values(s)) file.set(key, value);
+        for (auto v = values.rbegin(); v != values.rend(); ++v) file.set(v->first, v->second);
         file.flush();
     }
     // Allegro says nothing of a write that failed: what reached the disk is read back.

@@ -71,9 +71,13 @@ void hold_paused(int frame) {
 
 }  // namespace
 
+// Allegro's X11 keyboard ignores the release of Pause and reports every other press of it as
+// a release (Pause as a toggle): each of those is a press of the key here.
 bool take_window_key(int raw) {
-    const int action = action_of(raw & ~RELEASE, raw & RELEASE);
-    if (action > 0 && !(raw & RELEASE)) pending |= action;
+    const int k = raw & ~RELEASE;
+    const bool release = (raw & RELEASE) && k != KEY_PAUSE;
+    const int action = action_of(k, release);
+    if (action > 0 && !release) pending |= action;
     return action != 0;
 }
 
