@@ -1,4 +1,5 @@
-// The window front end: Allegro's window, keyboard, mouse and sound voice. Key and mouse
+// The window front end: Allegro's window, keyboard, mouse and sound voice, with the settings
+// kept from earlier runs and the window's own keys (F11, F12, Pause, Alt+Enter). Key and mouse
 // events are queued by Allegro's callbacks as they come; frames are paced to the host's
 // monotonic clock, 20 ms apart, while real-time speed is on.
 #include <allegro.h>
