@@ -153,11 +153,15 @@ void present_frame() {
 void show_picture_area(int x, int y, int w, int h) {
     if (!scr_buffer || !display_is_open()) return;
     const int s = view.scale;
-    if (s == 1) return blit(scr_buffer, screen, x, y, view.x + x, view.y + y, w, h);
-    if (!enlarged) enlarged = create_bitmap_ex(8, PICTURE_W * s, PICTURE_H * s);
-    if (!enlarged) return stretch_blit(scr_buffer, screen, x, y, w, h, view.x + s * x, view.y + s * y, s * w, s * h);
-    enlarge(x, y, w, h, s);
-    blit(enlarged, screen, s * x, s * y, view.x + s * x, view.y + s * y, s * w, s * h);
+    if (s > 1 && !enlarged) enlarged = create_bitmap_ex(8, PICTURE_W * s, PICTURE_H * s);
+    if (s == 1) {
+        blit(scr_buffer, screen, x, y, view.x + x, view.y + y, w, h);
+    } else if (enlarged) {
+        enlarge(x, y, w, h, s);
+        blit(enlarged, screen, s * x, s * y, view.x + s * x, view.y + s * y, s * w, s * h);
+    } else {  // no memory for the enlarged picture: Allegro's slower stretch
+        stretch_blit(scr_buffer, screen, x, y, w, h, view.x + s * x, view.y + s * y, s * w, s * h);
+    }
 }
 
 void draw_on_picture(BITMAP *sprite, int x, int y) {
