@@ -50,13 +50,19 @@ bool start_captures(const Settings &s) {
     return running = true;
 }
 
-bool write_screenshot(const std::string &path) {
+bool save_screen_png(const std::string &path, std::string &why) {
     PALETTE colours;
     for (int e = 0; e < PAL_SIZE; e++) colours[e] = pc_color(e);
     BITMAP *picture = frame_buffer();
     errno = 0;
-    if (!picture || save_png(path.c_str(), picture, colours) != 0) return cannot_write(path, "the PNG was not written");
-    return true;
+    if (picture && save_png(path.c_str(), picture, colours) == 0) return true;
+    why = errno ? std::strerror(errno) : "the PNG was not written";
+    return false;
+}
+
+bool write_screenshot(const std::string &path) {
+    std::string why;
+    return save_screen_png(path, why) || cannot_write(path, why.c_str());
 }
 
 int finish_captures(int status) {

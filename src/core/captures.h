@@ -12,8 +12,11 @@ bool check_outputs(const Settings &s, std::string &error);
 // Creates the WAV and trace files that the settings ask for (sound is switched on for the
 // capture); false, with a message on standard error, when one cannot be created.
 bool start_captures(const Settings &s);
-// The screen as it is now (the frame buffer through the PC palette) into a PNG file; false,
-// with a message on standard error, when it cannot be written.
+// The screen as it is now (the frame buffer through the PC palette) into a PNG file, 640 x
+// 400 whatever the window's scale; false, with the reason, when it cannot be written.
+bool save_screen_png(const std::string &path, std::string &why);
+// The same as a capture of the run: a failure is told on standard error and ends the run
+// with status 1.
 bool write_screenshot(const std::string &path);
 // On the way out: --screenshot written, the WAV's sizes set and the trace closed. Returns the
 // exit status, 1 instead of 0 when a capture could not be written.

@@ -4,6 +4,7 @@
 // only paces frames to real time (when real-time speed is on).
 #include "core/host.h"
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/step.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
@@ -149,6 +150,8 @@ void breakpoint_reached() {
 }
 
 void vblupdate() { vbl++; }
+
+void follow_speed_setting() { exact = settings.unpaced ? 0 : -1; }
 
 void run_frame() {
     host().poll_input(vbl);

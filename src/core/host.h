@@ -28,7 +28,8 @@ class Host {
     virtual void pace() = 0;                      // waits for the next 50 Hz tick of real time
     virtual void hand_sound_block() = 0;          // the frame's sound block to the device
 
-    // The pointer position in screen pixels (0-639, 0-399), as the ROM's position hooks read it.
+    // The pointer position in frame-buffer pixels (0-639, 0-399) at every scale of the window,
+    // as the ROM's position hooks read it.
     virtual int pointer_x() = 0;
     virtual int pointer_y() = 0;
     // What the host's keyboard and mouse hold now: an Allegro key, the buttons (bit 0 left,

@@ -1,4 +1,5 @@
-// The window front end: Allegro's window, keyboard, mouse and sound voice. Key and mouse
+// The window front end: Allegro's window, keyboard, mouse and sound voice, with the settings
+// kept from earlier runs and the window's own keys (F11, F12, Pause, Alt+Enter). Key and mouse
 // events are queued by Allegro's callbacks as they come; frames are paced to the host's
 // monotonic clock, 20 ms apart, while real-time speed is on.
 #include <allegro.h>
@@ -10,9 +11,13 @@
 #include "core/host.h"
 #include "core/machine.h"
 #include "hw/keyboard.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "core/window_keys.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
 #include "hw/video.h"
+#include "hw/window_view.h"
 
 namespace ostra {
 
@@ -37,6 +42,7 @@ class WindowHost : public Host {
 
     bool start_devices() override {
         if (!library_ok_) return no_window();
+        load_kept_settings();  // the window's choices of earlier runs (a headless run has none)
         install_timer();  // Allegro's own keyboard, mouse and dialogs rely on it
         install_keyboard();
         learn_key_layout();
@@ -47,15 +53,20 @@ class WindowHost : public Host {
         }
         init_thom_sound();
         if (!sound_available()) std::fprintf(stderr, "ostra: no sound device, the TO8 plays no sound\n");
+        switch_sound(settings.sound);
+        clear_window_keys();
         return true;
     }
 
     bool open_display() override { return ostra::open_display(); }
     bool screen_ready() override { return display_is_open() || no_window(); }
 
-    void poll_input(int) override {}
+    void poll_input(int frame) override { do_window_keys(frame); }
     int quit_request(int frame) override { return quit_requested ? 0 : run_end_status(frame); }
-    void run_dialog(void (*dialog)()) override { dialog(); }
+    void run_dialog(void (*dialog)()) override {
+        dialog();
+        invalidate_display();  // the dialog drew over the picture
+    }
     void present_frame() override { ostra::present_frame(); }
 
     // A host too slow for real time finds the tick already passed and goes straight on, from
@@ -72,8 +83,9 @@ class WindowHost : public Host {
 
     void hand_sound_block() override { SWAP_SOUND(); }
 
-    int pointer_x() override { return mouse_x; }  // 0, 0 when the host has no mouse
-    int pointer_y() override { return mouse_y; }
+    // In frame-buffer pixels at every scale; 0, 0 when the host has no mouse.
+    int pointer_x() override { return picture_x(display_view(), mouse_x); }
+    int pointer_y() override { return picture_y(display_view(), mouse_y); }
     bool holds_key(int k) override { return keyboard_driver && k > 0 && k < KEY_MAX && ::key[k]; }
     int held_buttons() override { return mouse_b & 3; }
 

@@ -35,6 +35,7 @@ void start_machine();            // start-up for the settings of the run; exits 
 
 void ColdReset();
 void vblupdate();                // the 50 Hz tick, at the end of every emulated frame
+void follow_speed_setting();     // exact from the settings: paced unless unpaced
 void run_frame();                // one 19968-cycle frame of the frame loop
 [[noreturn]] void quit_program(int status);
 

@@ -32,7 +32,9 @@ std::string &Settings::disk(int drive) {
 
 namespace {
 
-using Field = std::variant<std::string Settings::*, bool Settings::*, long Settings::*>;
+using Field = SettingField;
+
+constexpr bool KEPT = true;
 
 struct Option {
     const char *name;   // on the command line, and the key of the setting in a file
@@ -40,6 +42,9 @@ struct Option {
     Field field;
     const char *help;
     long least = 0;     // smallest value of a number
+    long most = LONG_MAX;  // and its largest
+    bool kept = false;  // remembered in the settings file
+    const char *negation = nullptr;  // the switch that turns a kept switch off for the run
 };
 
 const Option options[] = {
@@ -64,31 +69,75 @@ const Option options[] = {
     {"--script", "FILE", &Settings::script,
      "Timed input and actions, one 'FRAME ACTION ARGS' a line (headless runs; see the README)"},
     {"--trace", "FILE", &Settings::trace, "One line per executed instruction into FILE"},
-    {"--unpaced", nullptr, &Settings::unpaced,
-     "Run as fast as the host allows (the options menu's \"a donf...\")"},
+    {"--unpaced", nullptr, &Settings::unpaced, "Run as fast as the host allows (the options menu's \"a donf...\")",
+     0, 0, KEPT, "--paced"},
+    {"--sound", nullptr, &Settings::sound, "Play the TO8's sound (on by default)", 0, 0, KEPT, "--no-sound"},
+    {"--border", nullptr, &Settings::border, "Show the TO8's border around the picture", 0, 0, KEPT, "--no-border"},
+    {"--scale", "N", &Settings::scale, "Draw each pixel of the 640 x 400 picture as N x N (1 to 3)", 1, 3, KEPT},
+    {"--fullscreen", nullptr, &Settings::fullscreen, "Use the whole screen (Alt+Enter switches)", 0, 0, KEPT,
+     "--windowed"},
+    {"--disk-folder", "DIR", &Settings::disk_folder, "Folder the disk selector opens in", 0, 0, KEPT},
+    {"--k7-folder", "DIR", &Settings::k7_folder, "Folder the cassette selector opens in", 0, 0, KEPT},
+    {"--m7-folder", "DIR", &Settings::m7_folder, "Folder the cartridge selector opens in", 0, 0, KEPT},
+    {"--screenshot-folder", "DIR", &Settings::screenshot_folder,
+     "Folder of the pictures F12 writes (ostra-0001.png...)", 0, 0, KEPT},
 };
 
-// A whole number no smaller than least; says so when it is not.
-CLI::Validator at_least(long least) {
+const char *key_of(const Option &o) { return o.name + 2; }  // without "--"
+
+const Option *kept_option(const std::string &key) {
+    for (const Option &o : options)
+        if (o.kept && key == key_of(o)) return &o;
+    return nullptr;
+}
+
+// A whole number from least to most; says so when it is not.
+CLI::Validator in_range(long least, long most) {
     return CLI::Validator(
-        [least](std::string &text) {
+        [least, most](std::string &text) {
             long v = 0;
             if (!CLI::detail::lexical_cast(text, v)) return "'" + text + "' is not a whole number";
-            return v < least ? "must be " + std::to_string(least) + " or more, not " + text : std::string();
+            if (v < least) return "must be " + std::to_string(least) + " or more, not " + text;
+            return v > most ? "must be " + std::to_string(most) + " or less, not " + text : std::string();
         },
         "");
 }
+
+std::string help_of(const Option &o) { return std::string(o.help) + (o.kept ? " [kept]" : ""); }
 
 void declare(CLI::App &app, Settings &s, const Option &o) {
     std::visit(
         [&](auto field) {
             using T = std::remove_reference_t<decltype(s.*field)>;
             if constexpr (std::is_same_v<T, bool>) {
-                app.add_flag(o.name, s.*field, o.help);
+                app.add_flag(o.name, s.*field, help_of(o));
+                if (o.negation)
+                    app.add_flag_callback(o.negation, [&s, field] { s.*field = false; },
+                                          std::string("The opposite of ") + o.name + ", for this run");
             } else {
-                CLI::Option *opt = app.add_option(o.name, s.*field, o.help)->type_name(o.value);
-                if constexpr (std::is_same_v<T, long>) opt->check(at_least(o.least));
+                CLI::Option *opt = app.add_option(o.name, s.*field, help_of(o))->type_name(o.value);
+                if constexpr (std::is_same_v<T, long>) opt->check(in_range(o.least, o.most));
                 if (s.*field != T{}) opt->capture_default_str();
+            }
+        },
+        o.field);
+}
+
+bool named(const CLI::App &app, const Option &o) {
+    return app.get_option(o.name)->count() > 0 || (o.negation && app.get_option(o.negation)->count() > 0);
+}
+
+// A value as the settings file writes it and the command line reads it.
+std::string text_of(const Settings &s, const Option &o) {
+    return std::visit(
+        [&](auto field) {
+            using T = std::decay_t<decltype(s.*field)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                return std::string(s.*field ? "yes" : "no");
+            } else if constexpr (std::is_same_v<T, long>) {
+                return std::to_string(s.*field);
+            } else {
+                return s.*field;
             }
         },
         o.field);
@@ -109,6 +158,8 @@ int parse_command_line(int argc, char **argv, Settings &s) {
     app.add_option("MEDIA", s.media, "Media by extension: .sap into drive 0 then 1, .k7, .m7")
         ->type_name("");
     app.footer(
+        "[kept]: remembered between runs in $XDG_CONFIG_HOME/ostra/ostra.cfg (~/.config/ostra/ostra.cfg),\n"
+        "written by the options menu and the file selectors; an option given here wins for this run.\n\n"
         "Examples:\n"
         "  ostra disks/game.sap\n"
         "  ostra --headless --type 'RUN\"GAME\"\\n' --frames 1000 --screenshot game.png disks/game.sap\n"
@@ -122,6 +173,8 @@ int parse_command_line(int argc, char **argv, Settings &s) {
     } catch (const CLI::ParseError &e) {
         return bad_command_line(e.what());
     }
+    for (const Option &o : options)
+        if (o.kept && named(app, o)) s.given.insert(key_of(o));
     std::string why;
     if (!sort_media(s, why)) return bad_command_line(why);
     std::u32string chars;
@@ -130,6 +183,40 @@ int parse_command_line(int argc, char **argv, Settings &s) {
         return bad_command_line(std::string(s.script.empty() ? "--type" : "--script") +
                                 " needs --headless: in the window the keyboard and mouse are yours");
     return -1;
+}
+
+std::vector<std::pair<std::string, std::string>> kept_values(const Settings &s) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const Option &o : options)
+        if (o.kept) values.emplace_back(key_of(o), text_of(s, o));
+    return values;
+}
+
+bool set_kept_value(Settings &s, const std::string &key, const std::string &value, std::string &why) {
+    const Option *o = kept_option(key);
+    if (!o) {
+        why = "unknown setting";
+        return false;
+    }
+    if (value.empty() && std::holds_alternative<std::string Settings::*>(o->field)) {
+        s.*std::get<std::string Settings::*>(o->field) = "";  // a folder not chosen yet
+        return true;
+    }
+    CLI::App app;
+    declare(app, s, *o);
+    try {
+        app.parse(std::vector<std::string>{std::string(o->name) + "=" + value});
+    } catch (const CLI::ConversionError &) {
+        why = std::holds_alternative<bool Settings::*>(o->field) ? "'" + value + "' is not yes or no"
+                                                                 : "'" + value + "' is not a whole number";
+        return false;
+    } catch (const CLI::ParseError &e) {
+        why = e.what();
+        const std::string prefix = std::string(o->name) + ": ";
+        if (why.compare(0, prefix.size(), prefix) == 0) why.erase(0, prefix.size());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ostra

@@ -122,7 +122,7 @@ void start_machine() {
     insert_media(settings);
     cl = 0;
     vbl = 0;
-    exact = settings.unpaced ? 0 : -1;
+    follow_speed_setting();
     InstallKeyboard();
     SetGraphicMode(MODE_REOPEN);
     if (!h.screen_ready() || !start_captures(settings)) quit_program(1);

@@ -10,6 +10,7 @@ namespace ostra {
 
 namespace {
 constexpr int MEMO7_BYTES = 8192;
+std::string MEMO7name;
 }
 
 bool load_memo7(const char *path, FileRefusal *why) {
@@ -21,7 +22,10 @@ bool load_memo7(const char *path, FileRefusal *why) {
     std::fclose(f);
     if (failed) return false;
     for (int i = 0; i < MEMO7_BYTES; i++) EXT[i] = i < static_cast<int>(n) ? image[i] : 0xFF;
+    MEMO7name = path;
     return true;
 }
+
+const std::string &memo7_name() { return MEMO7name; }
 
 }  // namespace ostra

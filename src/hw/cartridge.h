@@ -1,5 +1,6 @@
 // MEMO7 cartridges: raw images loaded into the cartridge bank.
 #pragma once
+#include <string>
 
 namespace ostra {
 
@@ -9,5 +10,7 @@ enum class FileRefusal;
 // end); false, and nothing changed, when the file cannot be read or is refused (then with the
 // reason in *why: it cannot be opened, or is a folder, a pipe or a device).
 bool load_memo7(const char *path, FileRefusal *why = nullptr);
+// The file last loaded into the cartridge bank; empty when none was.
+const std::string &memo7_name();
 
 }  // namespace ostra

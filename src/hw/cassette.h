@@ -1,6 +1,7 @@
 // The cassette reader: a K7 image read one byte per monitor request.
 #pragma once
 #include <cstdio>
+#include <string>
 
 namespace ostra {
 
@@ -13,6 +14,7 @@ extern FILE *K7in;  // the cassette in the reader, or none
 bool k7_insert(const char *path, FileRefusal *why = nullptr);
 void k7_rewind();  // back to the first byte; nothing without a cassette
 void k7_eject();   // closes the cassette in use, if any
+const std::string &k7_name();  // the file of the cassette in the reader; empty when none
 // The next byte of the cassette (0xFF once past its end), or -1 when the reader is empty.
 int k7_read_byte();
 

@@ -8,14 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 
 #include "core/host_file.h"
 #include "cpu/cpu.h"
 
 namespace ostra {
 
-char SAPfname[4][SAP_FNAME];
+std::string SAPfname[4];
 int SAPfile[4];
 int s_directThomDisk;
 short crczelkin_temp;
@@ -77,7 +76,7 @@ void answer(int status) {
 // The image of a face, or null when the face has none.
 const char *image_of(int drive) {
     if (drive < 0 || drive > 3 || !SAPfile[drive]) return nullptr;
-    return SAPfname[drive];
+    return SAPfname[drive].c_str();
 }
 
 // A file whose write permissions are all clear is write-protected, whoever runs the emulator.
@@ -194,19 +193,18 @@ void WriteSector() {
     answer(SapPutSector(r.drive, &sector));
 }
 
-bool LoadSAP(const char *name, int drive, FileRefusal *why) {
+bool LoadSAP(const std::string &name, int drive, FileRefusal *why) {
     FileRefusal refusal = FileRefusal::cannot_open;
     if (why) *why = refusal;
     if (drive < 0 || drive > 3) return false;
-    // A path that does not fit is refused whole: a cut one would name another file.
-    if (!name || std::strlen(name) >= SAP_FNAME) return false;
-    // Refused (missing, a folder, a pipe): the face keeps the image it had, or stays empty.
-    const int fd = open_regular(name, O_RDONLY, &refusal);
+    // Refused (missing, a folder, a pipe, a path the host cannot use): the face keeps the
+    // image it had, or stays empty.
+    const int fd = open_regular(name.c_str(), O_RDONLY, &refusal);
     if (why) *why = refusal;
     if (fd < 0) return false;
     close(fd);
     SAPfile[drive] = -1;
-    std::memmove(SAPfname[drive], name, std::strlen(name) + 1);  // name may be SAPfname[drive]
+    SAPfname[drive] = name;
     return true;
 }
 

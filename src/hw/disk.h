@@ -1,5 +1,6 @@
 // Floppy drives served at the level of the monitor's sector routines, on SAP image files.
 #pragma once
+#include <string>
 
 namespace ostra {
 
@@ -19,7 +20,6 @@ static_assert(sizeof(sapSector_t) == 262, "a SAP record is 262 bytes");
 
 constexpr int SAP_HEADER = 66;       // bytes before the first record
 constexpr int SAP_RECORD = 262;
-constexpr int SAP_FNAME = 1024;      // room for a path, terminator included
 
 // Status answered to the monitor at 0x604E.
 constexpr int DISK_OK = 0x00;
@@ -29,7 +29,7 @@ constexpr int DISK_BAD_REQUEST = 0x10;
 constexpr int DISK_CTRL_READY = 0x44;
 
 // Drive faces 0..3.
-extern char SAPfname[4][SAP_FNAME];   // path of each face's image
+extern std::string SAPfname[4];       // path of each face's image
 extern int SAPfile[4];                // non-zero once an image was chosen for the face
 extern int s_directThomDisk;          // physical floppy access: never on here
 
@@ -43,7 +43,7 @@ void ReadSector();
 void WriteSector();
 // Chooses the image of drive face 0..3. A file refused (it cannot be opened, or is a folder,
 // a pipe or a device) leaves the face as it was: false, and the reason in *why.
-bool LoadSAP(const char *name, int drive, FileRefusal *why = nullptr);
+bool LoadSAP(const std::string &name, int drive, FileRefusal *why = nullptr);
 void DirectThomDisk(int flag);
 
 // File offset of the record of track `piste`, sector `secteur` (1..16).

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/window_keys.h"
 #include "hw/keyboard.h"
 
 namespace ostra {
@@ -105,8 +106,11 @@ int table_key(int allegro_key) {
     return allegro_key >= 0 && allegro_key < 128 ? table_slot[allegro_key] : 0;
 }
 
-// On Allegro's X event thread: record only; the key is handled at the top of a frame.
-void keypress_handler(int scancode) { record_key_event(scancode); }
+// On Allegro's X event thread: record only; the key is handled at the top of a frame. The
+// window's own keys (F11, F12, Pause, Alt+Enter) never reach the TO8.
+void keypress_handler(int scancode) {
+    if (!take_window_key(scancode)) record_key_event(scancode);
+}
 
 void GenericAllegro_InstallKeyboard(KeyHandler handler) {
     KeyboardCallBack = handler;

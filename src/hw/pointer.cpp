@@ -114,8 +114,8 @@ void LightpenCallback(const PointerEvent &e) {
     if (pointer_on) draw_pen_pointer(e.x - 3, e.y - 3);
 }
 
-// The cross covers host pixels x-3..x+4, y-3..y+4; a video byte is 16 host pixels wide and a
-// TO8 line 2 host lines high.
+// The cross covers frame-buffer pixels x-3..x+4, y-3..y+4; a video byte is 16 of them wide
+// and a TO8 line 2 high.
 void redraw_under_pen(int x, int y, int W, int H) {
     if (W <= 0 || H <= 0) return;
     const int r0 = std::max(y - 3, 0) / 2, r1 = std::min(y + 4, H - 1) / 2;

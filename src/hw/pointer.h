@@ -21,7 +21,8 @@ constexpr int RIGHT_DOWN = 8;
 constexpr int RIGHT_UP = 16;
 
 // One mouse event as Allegro reported it: its flags, then the buttons (bit 0 left, bit 1
-// right) and the position in window pixels after the event.
+// right) and the position after the event in frame-buffer pixels (0-639, 0-399), the host
+// window's position divided by its scale.
 struct PointerEvent {
     int flags;
     int buttons;
@@ -54,17 +55,17 @@ void pollPointerEvent();
 void clear_pointer_events();
 
 // Host side (Allegro).
-// Host pointer position in screen pixels, as the ROM's position hooks read it: the front
-// end's (core/host.h).
+// Host pointer position in frame-buffer pixels (0-639, 0-399) at every scale of the window,
+// as the ROM's position hooks read it: the front end's (core/host.h).
 int pointer_x();
 int pointer_y();
 void make_pen_pointer();          // builds pen_pointer from pen_pointer_data
 void release_pen_pointer();       // frees it (before Allegro shuts down)
 bool install_host_mouse();        // false when the host has no mouse
 void record_host_mouse(bool on);  // Allegro's mouse callback records events, or is removed
-int host_screen_w();              // 0 when no graphics mode is set
+int host_screen_w();              // the picture's 640 x 400; 0 when no graphics mode is set
 int host_screen_h();
-void draw_pen_pointer(int x, int y);  // the cross's top left corner at host (x, y)
+void draw_pen_pointer(int x, int y);  // the cross's top left corner at picture (x, y)
 void show_screen_area(int x, int y, int w, int h);  // frame buffer to the host screen
 
 }  // namespace ostra

@@ -1,9 +1,10 @@
 // The host side of the pointer: Allegro's mouse, its callback, and the light-pen cross drawn
-// onto the host screen.
+// onto the host screen. Positions are frame-buffer pixels at every scale of the window.
 #include <allegro.h>
 
 #include "hw/pointer.h"
 #include "hw/video.h"
+#include "hw/window_view.h"
 
 namespace ostra {
 
@@ -16,7 +17,11 @@ constexpr int PEN_OUTLINE = 17;
 constexpr int PEN_CENTRE = 18;
 
 // On Allegro's X event thread, after it has updated mouse_b, mouse_x and mouse_y.
-void mouse_event(int flags) { record_pointer_event({flags, mouse_b, mouse_x, mouse_y}); }
+void mouse_event(int flags) {
+    PointerEvent e{flags, mouse_b, 0, 0};
+    host_to_picture(mouse_x, mouse_y, &e.x, &e.y);
+    record_pointer_event(e);
+}
 
 }  // namespace
 
@@ -44,15 +49,11 @@ bool install_host_mouse() {
 
 void record_host_mouse(bool on) { mouse_callback = on && mouse_present ? mouse_event : nullptr; }
 
-int host_screen_w() { return display_is_open() ? SCREEN_W : 0; }
-int host_screen_h() { return display_is_open() ? SCREEN_H : 0; }
+int host_screen_w() { return display_is_open() ? PICTURE_W : 0; }
+int host_screen_h() { return display_is_open() ? PICTURE_H : 0; }
 
-void draw_pen_pointer(int x, int y) {
-    if (pen_pointer && display_is_open()) draw_sprite(screen, pen_pointer, x, y);
-}
+void draw_pen_pointer(int x, int y) { draw_on_picture(pen_pointer, x, y); }
 
-void show_screen_area(int x, int y, int w, int h) {
-    if (scr_buffer && display_is_open()) blit(scr_buffer, screen, x, y, x, y, w, h);
-}
+void show_screen_area(int x, int y, int w, int h) { show_picture_area(x, y, w, h); }
 
 }  // namespace ostra

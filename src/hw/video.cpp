@@ -34,9 +34,11 @@ bool pc_palette_changed;
 
 bool same(const RGB &a, const RGB &b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+// The host is handed the palette only when a colour differs: a new palette makes the host
+// show the whole display anew, which costs milliseconds at the larger scales.
 void write_pc(int entry, const RGB &c) {
+    if (!same(pc_palette[entry], c)) pc_palette_changed = true;
     pc_palette[entry] = c;
-    pc_palette_changed = true;
     pc_palette_writes++;
 }
 
@@ -44,19 +46,20 @@ void save_pc(int first, int last) {
     for (int e = first; e <= last; e++) display_palette[e] = pc_palette[e];
 }
 
-// Opening the display resets the host palette: the entries in use come back from the
-// display palette, and the host has them at once (menus may draw before the next frame).
-void open_and_load(int first) {
+// Opening the display resets the host palette: the TO8 colours and the fixed entries come
+// back from the display palette, and the host has them at once (menus may draw before the
+// next frame). The border (entry 0) is black in 80 columns after the switch-over, otherwise
+// the border colour as it is now: the display palette's entry 0 is only the copy saved at the
+// switch-over, and would put back a border colour the TO8 has since changed.
+void open_and_load(bool black_border) {
     host().open_display();
-    for (int e = first; e <= LAST_LOADED; e++) write_pc(e, display_palette[e]);
+    for (int e = 1; e <= LAST_LOADED; e++) write_pc(e, display_palette[e]);
+    write_pc(0, black_border ? display_palette[BLACK_ENTRY] : pc_palette[border_color + 1]);
     apply_pc_palette();
 }
 
-// 80 columns after the switch-over: black border.
-void open_80_columns() {
-    write_pc(0, display_palette[BLACK_ENTRY]);
-    open_and_load(1);
-}
+void open_80_columns() { open_and_load(true); }
+void open_with_border() { open_and_load(false); }
 
 }  // namespace
 
@@ -80,6 +83,11 @@ void apply_pc_palette() {
     if (!pc_palette_changed || !display_is_open()) return;
     set_palette_range(pc_palette, 0, PAL_SIZE - 1, FALSE);
     pc_palette_changed = false;
+}
+
+void resend_pc_palette() {
+    pc_palette_changed = true;
+    apply_pc_palette();
 }
 
 BITMAP *frame_buffer() {
@@ -127,7 +135,7 @@ void SetGraphicMode(unsigned mode) {
             if (GE7DC == MODE_80COL) {
                 open_80_columns();
             } else {
-                open_and_load(0);
+                open_with_border();
             }
             return;
     }
@@ -141,7 +149,7 @@ void SetGraphicMode(unsigned mode) {
     }
     mode80_vbl = 0;
     save_pc(1, 16);
-    open_and_load(0);
+    open_with_border();
     // The gate array reads video memory every frame: the whole picture shows the new mode at
     // once, not only the bytes written from now on.
     screen_refresh = -1;

@@ -47,11 +47,31 @@ extern unsigned pc_palette_writes;  // PC palette entries written so far
 void reset_palettes();
 // Hands a changed PC palette to the host; the frame copy calls it before each blit.
 void apply_pc_palette();
+// Hands the whole PC palette to the host again (a new graphics mode has reset the host's).
+void resend_pc_palette();
 
-// Host display.
-bool open_display();        // opens the 640 x 400 window; false (and Allegro's error) on failure
+// Host display: a window (or the whole screen) showing the frame buffer at the scale, with
+// the border and in the full screen that the settings ask for (hw/window_view.h).
+struct WindowView;
+// Opens the display for the settings' view (at start-up, on a TO8 mode change, after the
+// settings' view changed), the PC palette handed over again; one already showing that view
+// is kept. Full screen refused by the host: a one-line message, the settings back to a
+// window, and a window. False (and Allegro's error) when no window opens.
+bool open_display();
 bool display_is_open();
-void present_frame();       // copies the frame buffer to the window
+const WindowView &display_view();
+// A host mouse position as a frame-buffer position; safe on Allegro's event thread.
+void host_to_picture(int host_x, int host_y, int *x, int *y);
+// The frame buffer to the display, enlarged, the border around it: the rows that changed
+// since the last frame, or everything after invalidate_display.
+void present_frame();
+void invalidate_display();  // something else drew over the display (a dialog)
+// Frame-buffer area (x, y, w, h) to the display as present_frame shows it.
+void show_picture_area(int x, int y, int w, int h);
+// A sprite drawn onto the display over frame-buffer position (x, y), enlarged with the picture.
+void draw_on_picture(BITMAP *sprite, int x, int y);
+// The window's title ("Ostra (pause)") and a mark on the picture show a pause.
+void show_paused(bool on);
 void release_graph();       // frees the frame buffer (before Allegro shuts down)
 
 }  // namespace ostra

@@ -132,7 +132,7 @@ int tobreaknoconfirm() {
 
 int preview() {
     scare_mouse();
-    if (scr_buffer) blit(scr_buffer, screen, 0, 0, 0, 0, 640, 400);
+    show_picture_area(0, 0, 640, 400);  // where and as large as the frames show it
     unscare_mouse();
     while (!key_held(HeldKey::space) && pending_quit() < 0) rest(10);
     // The Space that ends the preview must not reach the dialog.

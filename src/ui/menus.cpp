@@ -1,61 +1,63 @@
 // The menus drawn over the emulated screen with Allegro's dialogs: the drive faces, the
-// cassette reader, the MEMO7 cartridge, the soft and hard resets, speed and sound, quitting.
-// Emulation is stopped while one is open; each leaves the screen to be redrawn in full.
+// cassette reader, the MEMO7 cartridge, the soft and hard resets, speed, sound and the
+// window's border, scale and full screen, quitting. Emulation is stopped while one is open;
+// each leaves the screen to be redrawn in full. The options menu's choices and the folders
+// the file selectors used are kept in the settings file.
 #include "ui/menus.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/host_file.h"
 #include "core/machine.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
 #include "cpu/cpu.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"
 #include "hw/sound.h"
 #include "hw/video.h"
+#include "hw/window_view.h"
 #include "ui/menu_dialogs.h"
 
 namespace ostra {
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int FG = 19;  // display palette: blue
 constexpr int BG = 20;  // display palette: cyan
-constexpr int PATH_SIZE = 1024;
+constexpr size_t PATH_SIZE = 4096;  // the file selector's buffer, terminator included
 
 void *text(const char *s) { return const_cast<char *>(s); }
 
 // Button that closes its dialog, and the parts every dialog shares.
 #define BUTTON(x, y, w, label, k) {d_button_proc, x, y, w, 16, FG, BG, k, D_EXIT, 0, 0, text(label), nullptr, nullptr}
-#define RADIO(x, y, label, k, group) {d_radio_proc, x, y, 126, 16, FG, BG, k, 0, group, 0, text(label), nullptr, nullptr}
+#define RADIO_W(x, y, w, label, k, group) {d_radio_proc, x, y, w, 16, FG, BG, k, 0, group, 0, text(label), nullptr, nullptr}
+#define RADIO(x, y, label, k, group) RADIO_W(x, y, 126, label, k, group)
+#define CHECK(x, y, label, k) {d_check_proc, x, y, 126, 16, FG, BG, k, 0, 1, 0, text(label), nullptr, nullptr}
 #define CTEXT(x, y, label) {d_ctext_proc, x, y, 0, 0, FG, BG, 0, 0, 0, 0, text(label), nullptr, nullptr}
-#define FRAME {d_shadow_box_proc, 20, 10, 280, 180, FG, BG, 0, D_DISABLED, 0, 0, nullptr, nullptr, nullptr}
+#define TEXT(x, y, label) {d_text_proc, x, y, 0, 0, FG, BG, 0, 0, 0, 0, text(label), nullptr, nullptr}
+#define BOX(x, w) {d_shadow_box_proc, x, 10, w, 180, FG, BG, 0, D_DISABLED, 0, 0, nullptr, nullptr, nullptr}
+#define FRAME BOX(20, 280)
 #define RETOUR BUTTON(164, 170, 126, "RETOUR", 0)
 #define END {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr}
 
 // Objects of the dialogs, by index.
-enum { MAIN_DISKS = 2, MAIN_K7, MAIN_MEMO7, MAIN_OPTIONS, MAIN_QUIT };
-enum { OPT_SOFT_RESET = 3, OPT_HARD_RESET, OPT_EXACTE, OPT_DONF, OPT_SON, OPT_PAS_DE_SON };
+enum { MAIN_DISKS = 2, MAIN_K7, MAIN_MEMO7, MAIN_OPTIONS, MAIN_QUIT, MAIN_RETOUR, MAIN_MEDIA_BOX, MAIN_MEDIA_TITLE,
+       MAIN_MEDIA };
+enum { OPT_SOFT_RESET = 3, OPT_HARD_RESET, OPT_EXACTE, OPT_DONF, OPT_SON, OPT_PAS_DE_SON, OPT_RETOUR, OPT_BORDER,
+       OPT_FULL_SCREEN, OPT_SCALE_TEXT, OPT_SCALE_1 };
 enum { DISK_0 = 2 };
 enum { K7_READ = 2, K7_REWIND };
 
-// Whether path names an existing folder.
-bool is_folder(const char *path) {
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The selectors start in the media's own folder when there is one, else in the current one.
-void start_path(char *path, const char *folder) {
-    if (is_folder(folder)) {
-        std::snprintf(path, PATH_SIZE, "%s/", folder);
-    } else {
-        std::snprintf(path, PATH_SIZE, ".");
-    }
-}
+constexpr int MEDIA_LINES = 6;      // the four drive faces, the cassette, the cartridge
+constexpr size_t MEDIA_CHARS = 36;  // what the box beside the main menu holds on a line
+char media_lines[MEDIA_LINES][4 * MEDIA_CHARS + 1];  // UTF-8
 
 void set_selected(DIALOG &d, bool on) {
     if (on) {
@@ -68,14 +70,15 @@ void set_selected(DIALOG &d, bool on) {
 bool selected(const DIALOG &d) { return d.flags & D_SELECTED; }
 
 // A chosen file that the loader refused is named with the reason; the media stay as they were.
-void tell_refusal(bool loaded, const char *path, FileRefusal why) {
+void tell_refusal(bool loaded, const std::string &path, FileRefusal why) {
     if (loaded || why == FileRefusal::none) return;
-    alert(get_filename(path), refusal_text(why), nullptr, "&OK", nullptr, 'o', 0);
+    alert(get_filename(path.c_str()), refusal_text(why), nullptr, "&OK", nullptr, 'o', 0);
 }
 
-// Shows a dialog where it is placed, with nothing focused; the index of the object that
-// closed it, or -1 for Escape.
+// Shows a dialog over the picture's top left corner (at 20, 10 of the picture), with nothing
+// focused; the index of the object that closed it, or -1 for Escape.
 int show(DIALOG *dialog) {
+    position_dialog(dialog, display_view().x + 20, display_view().y + 10);
     clear_keybuf();
     return popup_dialog(dialog, -1);
 }
@@ -85,12 +88,70 @@ void set_menu_colours() {
     gui_bg_color = BG;
 }
 
+// A selector's path on its first opening: the folder it used in an earlier run (kept in the
+// settings), else the media's own folder, else the current one.
+std::string start_path(const std::string &kept, const char *folder) {
+    std::error_code ec;
+    if (!kept.empty() && fs::is_directory(kept, ec)) return (fs::path(kept) / "").string();
+    if (fs::is_directory(folder, ec)) return std::string(folder) + "/";
+    return ".";
+}
+
+// Allegro's file selector edits a char buffer: the path goes in, the choice comes out.
+bool select_file(const char *title, std::string &path, const char *extension) {
+    std::vector<char> buffer(PATH_SIZE, '\0');
+    const std::string start = path.size() < PATH_SIZE ? path : std::string(".");
+    start.copy(buffer.data(), start.size());
+    if (!file_select_ex(title, buffer.data(), extension, PATH_SIZE, -1, -1)) return false;
+    path = buffer.data();
+    return true;
+}
+
+// The folder of a chosen file, for the selector's next run.
+void keep_folder(std::string Settings::*folder, const std::string &chosen) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(chosen, ec);
+    if (ec) return;
+    settings.*folder = absolute.parent_path().string();
+    keep_settings({folder});
+}
+
+size_t char_count(const std::string &s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;  // UTF-8: continuation bytes are no character
+    return n;
+}
+
+std::string first_chars(const std::string &s, size_t n) {
+    size_t chars = 0;
+    for (size_t i = 0; i < s.size(); i++)
+        if ((s[i] & 0xC0) != 0x80 && chars++ == n) return s.substr(0, i);
+    return s;
+}
+
+// "Disk 0 : jeu.sap": the file's name, shortened with "..." to fit the line.
+void describe(char *line, const std::string &slot, const std::string &path) {
+    std::string name = path.empty() ? "(vide)" : fs::path(path).filename().string();
+    const size_t room = MEDIA_CHARS - char_count(slot) - 3;
+    if (char_count(name) > room) name = first_chars(name, room - 3) + "...";
+    std::snprintf(line, sizeof media_lines[0], "%s : %s", slot.c_str(), name.c_str());
+}
+
+void describe_media() {
+    static const char *const slots[MEDIA_LINES] = {"Disk 0", "Disk 1", "Disk 2", "Disk 3", "K7", "Mémo 7"};
+    for (int d = 0; d < 4; d++) describe(media_lines[d], slots[d], SAPfile[d] ? SAPfname[d] : "");
+    describe(media_lines[4], slots[4], k7_name());
+    describe(media_lines[5], slots[5], memo7_name());
+}
+
 // The options menu from its first step, as F9 and the main menu open it.
 void options_menu() {
     set_menu_colours();
     preset_options();
     const int chosen = show(menudial2);
     read_back_options();
+    open_display();  // the window as the options now ask (kept as it is if they did not change)
+    keep_settings({&Settings::unpaced, &Settings::sound, &Settings::border, &Settings::scale, &Settings::fullscreen});
     if (chosen == OPT_SOFT_RESET) soft_reset();
     if (chosen == OPT_HARD_RESET) ColdReset();
 }
@@ -106,6 +167,15 @@ DIALOG menudial[] = {
     BUTTON(30, 132, 260, "&Options && RESET...", 'o'),
     BUTTON(30, 170, 126, "&QUITTER", 'q'),
     RETOUR,
+    // Beside the menu: what is in the drives and the slots.
+    BOX(310, 310),
+    CTEXT(465, 20, "Supports"),
+    TEXT(320, 44, media_lines[0]),
+    TEXT(320, 60, media_lines[1]),
+    TEXT(320, 76, media_lines[2]),
+    TEXT(320, 92, media_lines[3]),
+    TEXT(320, 116, media_lines[4]),
+    TEXT(320, 140, media_lines[5]),
     END,
 };
 
@@ -120,6 +190,13 @@ DIALOG menudial2[] = {
     RADIO(30, 112, "&son", 's', 2),
     RADIO(166, 112, "&pas de son", 'p', 2),
     RETOUR,
+    // The window.
+    CHECK(30, 132, "&Bordure", 'b'),
+    CHECK(166, 132, "P&lein écran", 'l'),
+    TEXT(30, 156, "Échelle"),
+    RADIO_W(96, 152, 40, "&1", '1', 3),
+    RADIO_W(140, 152, 40, "&2", '2', 3),
+    RADIO_W(184, 152, 40, "&3", '3', 3),
     END,
 };
 
@@ -146,8 +223,12 @@ DIALOG k7dial[] = {
 };
 
 #undef BUTTON
+#undef RADIO_W
 #undef RADIO
+#undef CHECK
 #undef CTEXT
+#undef TEXT
+#undef BOX
 #undef FRAME
 #undef RETOUR
 #undef END
@@ -157,11 +238,20 @@ void preset_options() {
     set_selected(menudial2[OPT_DONF], exact == 0);
     set_selected(menudial2[OPT_SON], thomsound != 0);
     set_selected(menudial2[OPT_PAS_DE_SON], thomsound == 0);
+    set_selected(menudial2[OPT_BORDER], settings.border);
+    set_selected(menudial2[OPT_FULL_SCREEN], settings.fullscreen);
+    for (int n = 1; n <= MAX_SCALE; n++) set_selected(menudial2[OPT_SCALE_1 + n - 1], settings.scale == n);
 }
 
 void read_back_options() {
-    exact = selected(menudial2[OPT_EXACTE]) ? -1 : 0;
-    switch_sound(selected(menudial2[OPT_SON]));
+    settings.unpaced = !selected(menudial2[OPT_EXACTE]);
+    follow_speed_setting();
+    settings.sound = selected(menudial2[OPT_SON]);
+    switch_sound(settings.sound);
+    settings.border = selected(menudial2[OPT_BORDER]);
+    settings.fullscreen = selected(menudial2[OPT_FULL_SCREEN]);
+    for (int n = 1; n <= MAX_SCALE; n++)
+        if (selected(menudial2[OPT_SCALE_1 + n - 1])) settings.scale = n;
 }
 
 // The reset line: PC from the reset vector, and a waiting processor runs again.
@@ -172,6 +262,7 @@ void soft_reset() {
 
 void menu() {
     set_menu_colours();
+    describe_media();
     switch (show(menudial)) {
         case MAIN_DISKS: menudisk(); break;
         case MAIN_K7: menuk7(); break;
@@ -191,16 +282,17 @@ void menu2() {
 }
 
 void menudisk() {
-    static char DISKfname[PATH_SIZE];
+    static std::string DISKfname;
     static int first = 1;
     static const char *const titles[4] = {"Choisissez votre DISK 0", "Choisissez votre DISK 1",
                                           "Choisissez votre DISK 2", "Choisissez votre DISK 3"};
     if (first) {
-        start_path(DISKfname, "./disks");
+        DISKfname = start_path(settings.disk_folder, "./disks");
         first = 0;
     }
     const int drive = show(diskdial) - DISK_0;
-    if (drive >= 0 && drive < 4 && file_select_ex(titles[drive], DISKfname, "SAP", PATH_SIZE, -1, -1)) {
+    if (drive >= 0 && drive < 4 && select_file(titles[drive], DISKfname, "SAP")) {
+        keep_folder(&Settings::disk_folder, DISKfname);
         if (drive == 0) DirectThomDisk(0);
         FileRefusal why;
         tell_refusal(LoadSAP(DISKfname, drive, &why), DISKfname, why);
@@ -209,17 +301,18 @@ void menudisk() {
 }
 
 void menuk7() {
-    static char K7fname[PATH_SIZE];
+    static std::string K7fname;
     static int first = 1;
     if (first) {
-        start_path(K7fname, "./k7");
+        K7fname = start_path(settings.k7_folder, "./k7");
         first = 0;
     }
     switch (show(k7dial)) {
         case K7_READ:
-            if (file_select_ex("Choisissez votre K7", K7fname, "K7", PATH_SIZE, -1, -1)) {
+            if (select_file("Choisissez votre K7", K7fname, "K7")) {
+                keep_folder(&Settings::k7_folder, K7fname);
                 FileRefusal why;
-                tell_refusal(k7_insert(K7fname, &why), K7fname, why);
+                tell_refusal(k7_insert(K7fname.c_str(), &why), K7fname, why);
             }
             break;
         case K7_REWIND: k7_rewind(); break;
@@ -229,16 +322,17 @@ void menuk7() {
 }
 
 void menumemo7() {
-    static char MEMO7fname[PATH_SIZE];
+    static std::string MEMO7fname;
     static int first = 1;
     if (first) {
-        start_path(MEMO7fname, "./memo7");
+        MEMO7fname = start_path(settings.m7_folder, "./memo7");
         first = 0;
     }
     // A file that cannot be opened loads nothing and leaves the cartridge as it was.
-    if (file_select_ex("Choisissez votre MEMO7", MEMO7fname, "M7", PATH_SIZE, -1, -1)) {
+    if (select_file("Choisissez votre MEMO7", MEMO7fname, "M7")) {
+        keep_folder(&Settings::m7_folder, MEMO7fname);
         FileRefusal why = FileRefusal::none;  // a read error after opening says nothing more
-        tell_refusal(load_memo7(MEMO7fname, &why), MEMO7fname, why);
+        tell_refusal(load_memo7(MEMO7fname.c_str(), &why), MEMO7fname, why);
     }
     screen_refresh = -1;
 }

@@ -3,7 +3,9 @@
 Each test makes a fresh folder holding bios/ with the six ROM images it wants (or no bios/,
 for the built-in firmware), starts ostra there, finds its window by title, sends keys and
 mouse moves with xdotool, reads screenshots of the root window as pixels, and stops the
-program again. Nothing is left running.
+program again. Nothing is left running. Every run has a settings folder of its own
+(XDG_CONFIG_HOME), so that no test reads or writes the user's settings; a test that starts the
+program twice on the same settings passes it on.
 """
 import io
 import os
@@ -51,6 +53,79 @@ def artefact_dir():
     path = os.path.join(BUILD_DIR or tempfile.gettempdir(), "test-artefacts")
     os.makedirs(path, exist_ok=True)
     return path
+
+
+def config_home():
+    """A fresh folder for XDG_CONFIG_HOME; the caller removes it."""
+    return tempfile.mkdtemp(prefix="ostra-config-")
+
+
+class View:
+    """Where the program draws the 640 x 400 picture: each pixel as scale x scale, with 32
+    picture pixels of border on each side when the border is shown; in full screen the whole
+    screen of the given size, the picture centred at the largest scale up to the one asked."""
+
+    BORDER = 32
+
+    def __init__(self, scale=1, border=False, screen=None):
+        self.border = border
+        self.fullscreen = bool(screen)
+        if screen:
+            while scale > 1 and (640 * scale > screen[0] or 400 * scale > screen[1]):
+                scale -= 1
+            self.size = screen
+            self.origin = ((screen[0] - 640 * scale) // 2, (screen[1] - 400 * scale) // 2)
+        else:
+            side = self.BORDER * scale if border else 0
+            self.size = (640 * scale + 2 * side, 400 * scale + 2 * side)
+            self.origin = (side, side)
+        self.scale = scale
+
+    def window_xy(self, x, y):
+        """The window position of picture position (x, y)."""
+        return self.origin[0] + self.scale * x, self.origin[1] + self.scale * y
+
+    def picture(self, window):
+        """The 640 x 400 picture out of a screenshot of the window, one pixel of each block."""
+        from PIL import Image as PILImage
+        s, (x0, y0) = self.scale, self.origin
+        shot = window.region(x0, y0, 640 * s, 400 * s)
+        if s == 1:
+            return shot
+        small = PILImage.frombytes("RGB", (shot.width, shot.height), shot.rgb).resize((640, 400), PILImage.NEAREST)
+        return Image(640, 400, small.tobytes())
+
+
+class XServer:
+    """An Xvfb display of its own, of the given size, as $DISPLAY for as long as the context
+    lasts (for a window larger than the shared display)."""
+
+    def __init__(self, width, height):
+        self.size = (width, height)
+
+    def __enter__(self):
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "%dx%dx24" % self.size,
+                                         "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=self.log,
+                                        start_new_session=True)
+        number = self.process.stdout.readline().strip()
+        if not number:
+            self.log.seek(0)
+            raise AssertionError("Xvfb did not start: %s" % self.log.read().decode(errors="replace"))
+        self.saved = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = ":" + number.decode()
+        return self
+
+    def __exit__(self, *exc):
+        if self.saved is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = self.saved
+        self.process.terminate()
+        self.process.wait(10)
+        self.process.stdout.close()
+        self.log.close()
+        return False
 
 
 def wait_until(condition, timeout=20.0, interval=0.1, what="condition"):
@@ -181,7 +256,7 @@ def screenshot():
 class Ostra:
     """The real program in a temporary folder. Use as a context manager."""
 
-    def __init__(self, images=None, missing=(), files=None, args=(), bios=True):
+    def __init__(self, images=None, missing=(), files=None, args=(), view=None, config=None, bios=True):
         self.bios = bios  # False: no bios/ folder, the built-in firmware starts
         self.args = [str(a) for a in args]
         self.images = default_images()
@@ -189,7 +264,10 @@ class Ostra:
         for name in missing:
             self.images.pop(name, None)
         self.files = files or {}
+        self.view = view or View()  # the picture's place in the window the program opens
         self.folder = tempfile.mkdtemp(prefix="ostra-e2e-")
+        self.own_config = config is None
+        self.config = config or config_home()
         self.process = None
         self.window = None
 
@@ -211,8 +289,7 @@ class Ostra:
             self.stderr = open(self.path("stderr.txt"), "wb")
             self.process = subprocess.Popen([OSTRA_BIN] + self.args, cwd=self.folder, stdout=self.stdout,
                                             stderr=self.stderr, stdin=subprocess.DEVNULL,
-                                            start_new_session=True,
-                                            env=dict(os.environ, **(env or {})))
+                                            start_new_session=True, env=self.environment(env))
             if not wait_for_window:
                 return self
             try:
@@ -229,19 +306,24 @@ class Ostra:
                 time.sleep(1)
         return self
 
+    def environment(self, extra=None):
+        env = dict(os.environ, XDG_CONFIG_HOME=self.config)
+        env.update(extra or {})
+        return env
+
     def find_window(self, timeout=30):
         def found():
             if self.process.poll() is not None:
                 raise AssertionError("ostra ended with status %d before its window showed:\n%s"
                                      % (self.process.returncode, self.output("stderr")))
+            if self.view.fullscreen:
+                return full_screen_window(self.view.size)
             # xdotool's search ignores case, and Allegro names its first 320 x 200 window after
-            # the program: the display is the window titled "Ostra" once it is 640 x 400.
+            # the program: the display is the window titled "Ostra" once it has the view's size.
             for window in xdotool_search("^Ostra$"):
                 name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
                                       text=True).stdout.strip()
-                geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
-                                          capture_output=True, text=True).stdout
-                if name == "Ostra" and "Geometry: 640x400" in geometry:
+                if name == "Ostra" and window_size(window) == self.view.size:
                     return window
             return None
         return wait_until(found, timeout, 0.2, "the Ostra window")
@@ -264,15 +346,21 @@ class Ostra:
         xdotool("type", "--window", self.window, "--delay", delay, text)
 
     def mousemove(self, x, y):
-        xdotool("mousemove", "--window", self.window, x, y)
+        """The pointer over picture position (x, y), whatever the view."""
+        xdotool("mousemove", "--window", self.window, *self.view.window_xy(x, y))
 
     def click(self, button=1, hold=0.1):
         xdotool("mousedown", button)
         time.sleep(hold)  # a bare click is too short for code that polls the buttons
         xdotool("mouseup", button)
 
+    def window_shot(self):
+        """The whole window (it sits at 0, 0)."""
+        return screenshot().region(0, 0, *self.view.size)
+
     def screenshot(self):
-        return screenshot().region(0, 0, 640, 400)
+        """The 640 x 400 picture as the window shows it, at every scale."""
+        return self.view.picture(self.window_shot())
 
     def close_window(self):
         """What the title bar's close button does: WM_DELETE_WINDOW to the window."""
@@ -299,7 +387,49 @@ class Ostra:
     def __exit__(self, *exc):
         self.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
+        if self.own_config:
+            shutil.rmtree(self.config, ignore_errors=True)
         return False
+
+
+def child_windows(window=None):
+    """The ids and sizes of a window's children (the root's by default)."""
+    where = ["-id", window] if window else ["-root"]
+    out = subprocess.run(["xwininfo", "-children"] + where, capture_output=True, text=True).stdout
+    children = []
+    for line in out.splitlines():
+        words = line.split()
+        if words and words[0].startswith("0x") and "+" in words[-2]:
+            w, h = words[-2].split("+")[0].split("x")
+            children.append((words[0], (int(w), int(h))))
+    return children
+
+
+def full_screen_window(size):
+    """In full screen Allegro draws in a window of its own, inside a screen-sized window with
+    no name: the drawing window (the one that takes the keys), or None."""
+    for frame, frame_size in child_windows():
+        if frame_size == tuple(size):
+            inner = [w for w, s in child_windows(frame) if s == tuple(size)]
+            if inner:
+                return inner[0]
+    return None
+
+
+def ostra_lines(text):
+    """The program's own lines of its standard error ("ostra: ..."), without the sound
+    library's."""
+    return [line for line in text.splitlines() if line.startswith("ostra:")]
+
+
+def window_size(window):
+    """The (width, height) of an X window, or None when it is gone."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if "Geometry:" in line:
+            w, h = line.split()[-1].split("x")
+            return int(w), int(h)
+    return None
 
 
 # Text as the program's dialogs draw it, in Allegro's own 8 x 8 font (rendered by text_pixels).
@@ -394,6 +524,7 @@ class Headless:
         self.images = default_images()
         self.images.update(images or {})
         self.folder = tempfile.mkdtemp(prefix="ostra-headless-")
+        self.config = config_home()
         if bios:
             os.makedirs(self.path("bios"))
             for name, data in self.images.items():
@@ -422,7 +553,7 @@ class Headless:
                       for d, _, names in os.walk(self.folder) for f in names)
 
     def environment(self):
-        env = dict(os.environ)
+        env = dict(os.environ, XDG_CONFIG_HOME=self.config)
         env.pop("DISPLAY", None)  # no X server is needed, nor reachable
         return env
 
@@ -448,4 +579,5 @@ class Headless:
             if f:
                 f.close()
         shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.config, ignore_errors=True)
         return False

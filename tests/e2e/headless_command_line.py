@@ -13,7 +13,8 @@ HINT = "Run 'ostra --help' for the options.\n"
 OUTPUTS = ["--screenshot", "out.png", "--wav", "out.wav", "--trace", "out.txt"]
 OPTIONS = ["--bios", "--builtin-firmware", "--disk0", "--disk1", "--disk2", "--disk3", "--k7", "--m7", "--headless", "--frames",
            "--screenshot", "--wav", "--type", "--type-at", "--script", "--trace", "--unpaced", "--help",
-           "--version"]
+           "--version", "--paced", "--sound", "--no-sound", "--border", "--no-border", "--scale", "--fullscreen",
+           "--windowed", "--disk-folder", "--k7-folder", "--m7-folder", "--screenshot-folder"]
 
 
 class CommandLineTest(unittest.TestCase):
@@ -36,6 +37,7 @@ class CommandLineTest(unittest.TestCase):
             (["--bogus"], 2, "ostra: The following argument was not expected: --bogus\n" + HINT),
             (["--frames"], 2, "ostra: --frames: 1 required N missing\n" + HINT),
             (["--frames", "0"], 2, "ostra: --frames: must be 1 or more, not 0\n" + HINT),
+            (["--scale", "4"], 2, "ostra: --scale: must be 3 or less, not 4\n" + HINT),
             (["notes.txt"], 2, "ostra: notes.txt: unknown kind of medium (.sap, .k7 or .m7)\n" + HINT),
             (["--type", "~", "--headless"], 2,
              "ostra: --type: cannot type '~' (U+007E) on the French keyboard\n" + HINT),
@@ -57,6 +59,16 @@ class CommandLineTest(unittest.TestCase):
                 result = h.run(*(outputs + args))
                 self.assertEqual((result.returncode, result.stderr, result.stdout), (status, message, ""), args)
                 self.assertEqual(h.listing(), before, "%s: nothing is written" % args)
+
+    def test_headless_run_neither_reads_nor_writes_the_settings_file(self):
+        with harness.Headless() as h:
+            path = os.path.join(h.config, "ostra", "ostra.cfg")
+            os.makedirs(os.path.dirname(path))
+            with open(path, "w") as f:
+                f.write("scale = 9\n")  # the window would report it
+            result = h.run("--headless", "--frames", "5")
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            self.assertEqual(os.listdir(os.path.dirname(path)), ["ostra.cfg"])
 
     def test_media_named_on_the_command_line_are_inserted(self):
         data = sector_data()

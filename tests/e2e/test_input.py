@@ -42,9 +42,9 @@ def key_log(shot):
 class InputMonitor(unittest.TestCase):
     """The program running the input test monitor, and what its screen shows."""
 
-    def start(self):
+    def start(self, args=(), view=None):
         monitor = harness.rom_image("input_monitor")
-        self.ostra = harness.Ostra({"to8mon1.rom": monitor, "to8mon2.rom": monitor}).start()
+        self.ostra = harness.Ostra({"to8mon1.rom": monitor, "to8mon2.rom": monitor}, args=args, view=view).start()
         self.addCleanup(self.ostra.__exit__, None, None, None)
         self.assert_running()
 
@@ -68,6 +68,27 @@ class InputMonitor(unittest.TestCase):
 
     def wait_byte(self, column, value, what):
         return self.wait_for(what, lambda s: byte_at(s, column) == value)
+
+    def check_mouse_positions(self):
+        """The position the ROM fetches, and the byte it darkens there, are where the pointer
+        is on the picture (ostra.mousemove takes picture positions at every scale)."""
+        o = self.ostra
+        for x, y in [(200, 150), (403, 301)]:
+            o.mousemove(x, y)
+            harness.xdotool("mousedown", 1)
+            try:
+                self.wait_byte(PORT_A2, 0xFE, "left button held")
+                shot = self.wait_for("the position fetched at %d, %d" % (x, y), lambda s: [
+                    byte_at(s, POINTER + i) for i in range(4)] == [y >> 8, y & 0xFF, x >> 8, x & 0xFF])
+            finally:
+                harness.xdotool("mouseup", 1)
+            # The byte under the pointer: 16 picture pixels wide, one TO8 line (2 picture lines).
+            x0, y0 = x // 16 * 16, y // 2 * 2
+            self.wait_for("a dark byte under %d, %d" % (x, y), lambda s: all(
+                dark(s.pixel(x0 + i, y0 + j)) for i in range(16) for j in range(2)))
+            shot = self.wait_byte(PORT_A2, 0xFF, "left button released")
+            self.assertFalse(dark(shot.pixel(x0 + 16, y0)), "only the byte under the pointer")
+        self.assertTrue(dark(shot.pixel(200, 150)), "the first mark stays")
 
     def assert_running(self):
         """The program's frame counter moves: the machine is running its frames."""
@@ -112,23 +133,7 @@ class InputTest(InputMonitor):
         self.assertEqual(len(key_log(shot)), 6, "joystick keys are no keyboard events")
 
     def test_mouse_draws_where_the_pointer_is(self):
-        o = self.ostra
-        for x, y in [(200, 150), (403, 301)]:
-            o.mousemove(x, y)
-            harness.xdotool("mousedown", 1)
-            try:
-                self.wait_byte(PORT_A2, 0xFE, "left button held")
-                shot = self.wait_for("the position fetched at %d, %d" % (x, y), lambda s: [
-                    byte_at(s, POINTER + i) for i in range(4)] == [y >> 8, y & 0xFF, x >> 8, x & 0xFF])
-            finally:
-                harness.xdotool("mouseup", 1)
-            # The byte under the pointer: 16 host pixels wide, one TO8 line (2 host lines).
-            x0, y0 = x // 16 * 16, y // 2 * 2
-            self.wait_for("a dark byte under %d, %d" % (x, y), lambda s: all(
-                dark(s.pixel(x0 + i, y0 + j)) for i in range(16) for j in range(2)))
-            shot = self.wait_byte(PORT_A2, 0xFF, "left button released")
-            self.assertFalse(dark(shot.pixel(x0 + 16, y0)), "only the byte under the pointer")
-        self.assertTrue(dark(shot.pixel(200, 150)), "the first mark stays")
+        self.check_mouse_positions()
 
     def test_commands_leave_and_resume_emulation(self):
         # F10 opens the debugger, Escape the main menu, between two frames; Escape closes

@@ -30,21 +30,25 @@ def shows_cross(shot):
 
 class LightpenTest(unittest.TestCase):
 
+    VIEW, ARGS = harness.View(), []  # the window as the program opens it
+
     def setUp(self):
         monitor = harness.rom_image("lightpen_monitor")
         self.ostra = harness.Ostra({"to8mon1.rom": monitor, "to8mon2.rom": monitor,
-                                    "fichier.rom": harness.rom_image("lightpen_fichier")}).start()
+                                    "fichier.rom": harness.rom_image("lightpen_fichier")},
+                                   args=self.ARGS, view=self.VIEW).start()
         self.addCleanup(self.ostra.__exit__, None, None, None)
 
     def keep_moving(self):
         """Moves the pointer to and fro by one pixel, without end, until the test ends."""
         # One xdotool process chaining its moves: starting a process per move leaves whole
         # frames without a movement on a loaded machine.
-        w = self.ostra.window
+        w, view = self.ostra.window, self.ostra.view
         moves = []
         for _ in range(500):
-            moves += ["mousemove", "--window", w, str(X), str(Y), "sleep", "0.004",
-                      "mousemove", "--window", w, str(X + 1), str(Y), "sleep", "0.004"]
+            for x in (X, X + 1):
+                moves += ["mousemove", "--window", w] + [str(c) for c in view.window_xy(x, Y)]
+                moves += ["sleep", "0.004"]
         mover = subprocess.Popen(["sh", "-c", 'while :; do xdotool "$@"; done', "sh"] + moves,
                                  start_new_session=True)
 

@@ -16,6 +16,7 @@ import harness  # noqa: E402
 BLUE = (0, 0, 255)     # display palette entry 19: menu texts
 CYAN = (0, 255, 255)   # entry 20: menu background
 DIALOG = (20, 10, 284, 184)
+MEDIA = (310, 10, 314, 184)  # the box beside the main menu
 MAIN_TITLE, OPTIONS_TITLE = "OSTRA ALPHA 0.7", "Ostra alpha 0.10"
 
 COLOURS = harness.MENUS_MONITOR_COLOURS
@@ -54,10 +55,12 @@ TAPE_BYTES = bytes(range(1, 41))
 CART_BYTES = bytes((0x10 + 5 * i) & 0xFF for i in range(40)) + bytes(range(60))  # a short image
 
 
-class MenusTest(unittest.TestCase):
+class MenusMonitor(unittest.TestCase):
+    """The program running the menus test monitor, and what its screen shows."""
 
-    def start(self, **files):
-        ostra = harness.Ostra({"to8mon1.rom": harness.rom_image("menus_monitor")}, files=files)
+    def start(self, args=(), view=None, config=None, **files):
+        ostra = harness.Ostra({"to8mon1.rom": harness.rom_image("menus_monitor")}, files=files, args=args,
+                              view=view, config=config)
         self.addCleanup(ostra.__exit__, None, None, None)
         ostra.start()
         self.wait_bytes(ostra, RESETS, [1], "the monitor running")
@@ -125,6 +128,12 @@ class MenusTest(unittest.TestCase):
     def keep(self, shot, name):
         shot.save_png(os.path.join(harness.artefact_dir(), name))
 
+    def radio_selected(self, shot, x, y):
+        return shot.pixel(x + 4, y + 8) == BLUE  # the dot inside the circle
+
+
+class MenusTest(MenusMonitor):
+
     def test_main_menu_shows_its_texts_and_quitter_ends_with_status_0(self):
         ostra = self.start()
         shot = self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
@@ -137,6 +146,20 @@ class MenusTest(unittest.TestCase):
         except AssertionError:
             pass  # the window can be gone before xdotool's last request; the status tells
         self.assertEqual(ostra.wait_exit(), 0)
+
+    def test_main_menu_shows_what_is_in_the_drives_and_slots(self):
+        ostra = self.start(args=["--disk1", "disks/test.sap", "--k7", "k7/test.k7"],
+                           **{"disks/test.sap": sap_image(sector_data()), "k7/test.k7": TAPE_BYTES,
+                              "memo7/test.m7": CART_BYTES})
+        shot = self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.keep(shot, "main_menu_media.png")
+        for line in ["Supports", "Disk 0 : (vide)", "Disk 1 : test.sap", "Disk 2 : (vide)", "Disk 3 : (vide)",
+                     "K7 : test.k7", "Mémo 7 : (vide)"]:
+            self.assertIsNotNone(harness.find_text(shot, line, BLUE, MEDIA), line)
+        self.press(ostra, "m", "Choisissez votre MEMO7")
+        self.choose_file(ostra, "test.m7")
+        self.wait_menu_closed(ostra)
+        self.press(ostra, "Escape", "Mémo 7 : test.m7", MEDIA)
 
     def test_disk_image_chosen_for_drive_0_is_read_by_the_rom(self):
         data = sector_data()
@@ -167,9 +190,6 @@ class MenusTest(unittest.TestCase):
         self.press(ostra, "m", "Choisissez votre MEMO7")
         self.choose_file(ostra, "test.m7")
         self.wait_bytes(ostra, CART, CART_BYTES[:40], "the cartridge's first bytes")
-
-    def radio_selected(self, shot, x, y):
-        return shot.pixel(x + 4, y + 8) == BLUE  # the dot inside the circle
 
     def test_options_menu_switches_speed_and_keeps_sound_off_without_a_device(self):
         ostra = self.start()

@@ -2,7 +2,8 @@
 16 colours through 0xE7DB/0xE7DA, selects a display mode and copies a picture into video
 memory; a few seconds later it changes one colour. The test computes each expected picture
 itself from the bytes it supplied, the palette values and the gamma table, and compares the
-screenshots of the window pixel by pixel."""
+screenshots of the window pixel by pixel. Another monitor (tests/roms/border_monitor.asm)
+changes the border colour, the colour it shows and the display mode, with the border shown."""
 import os
 import sys
 import time
@@ -133,6 +134,33 @@ class VideoTest(unittest.TestCase):
             time.sleep(max(0.0, started + 4.0 - time.monotonic()))
             self.wait_for_picture(ostra, expected_picture(0x2A, PALETTE),
                                   "80 columns after the switch-over", timeout=2)
+
+
+class BorderTest(unittest.TestCase):
+
+    def test_border_follows_every_change(self):
+        red, green, yellow = harness.to8_rgb(0x0F, 0), harness.to8_rgb(0xF0, 0), harness.to8_rgb(0xFF, 0)
+        white, black = harness.to8_rgb(0xFF, 0x0F), (0, 0, 0)
+        view = harness.View(1, border=True)
+        side = view.BORDER
+        steps = [  # what the monitor does, the border then, a pixel of the picture then
+            ("border colour 3", red, None),
+            ("border colour 5", green, None),
+            ("colour 5 made yellow", yellow, None),
+            ("a mode change (16 colours) keeps the border", yellow, white),
+            ("80 columns: black after the switch-over", black, None),
+        ]
+        with harness.Ostra({"to8mon1.rom": harness.rom_image("border_monitor")}, args=["--border"],
+                           view=view) as ostra:
+            self.assertEqual(harness.window_size(ostra.window), (704, 464))
+            for what, border, picture in steps:
+                def shows():
+                    shot = ostra.window_shot()
+                    frame = [shot.region(0, 0, 704, side), shot.region(0, 464 - side, 704, side),
+                             shot.region(0, side, side, 400), shot.region(704 - side, side, side, 400)]
+                    return all(strip.colours() == {border} for strip in frame) and \
+                        (picture is None or shot.pixel(side, side) == picture)
+                harness.wait_until(shows, 20, 0.1, what)
 
 
 if __name__ == "__main__":

@@ -75,7 +75,7 @@ void reset_machine(bool clear_banks) {
     bkpt_pc = -1;
     for (int d = 0; d < 4; d++) {
         SAPfile[d] = 0;
-        SAPfname[d][0] = '\0';
+        SAPfname[d].clear();
     }
     k7_eject();
 }

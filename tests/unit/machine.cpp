@@ -70,7 +70,7 @@ void reset_machine() {
     // No disk in any face, no cassette in the reader.
     for (int d = 0; d < 4; d++) {
         SAPfile[d] = 0;
-        SAPfname[d][0] = '\0';
+        SAPfname[d].clear();
     }
     s_directThomDisk = 0;
     crc = crc2 = 0;

@@ -166,7 +166,7 @@ const DiskCase disk_cases[] = {
          LoadSAP((t.dir + missing_name).c_str(), 1);
      },
      nullptr},
-    {"a path longer than the drive table holds is refused", false, 2, 1, 1, 0x7000, 0x04,
+    {"a path the host cannot use (a name of 1100 characters) is refused", false, 2, 1, 1, 0x7000, 0x04,
      [](DiskTest &t) { LoadSAP((t.dir + "/" + std::string(1100, 'a')).c_str(), 2); }, nullptr},
     {"an image replaced on the host is served from the next access", false, 0, 10, 10, 0x7000, 0x00,
      [](DiskTest &t) {

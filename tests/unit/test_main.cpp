@@ -1,12 +1,20 @@
-// Test program entry: Allegro without a display, enough for memory bitmaps and palettes.
+// Test program entry: Allegro without a display, enough for memory bitmaps and palettes. The
+// settings file goes to a folder of the test run's own, never the user's.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char **argv) {
+    std::string config = (std::filesystem::temp_directory_path() / "ostra-config-XXXXXX").string();
+    if (mkdtemp(config.data())) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(config, ec);
+    return status;
 }

@@ -1,6 +1,7 @@
 // The parts of the menus that need no window: the soft reset and the options read back from
-// the radio buttons.
+// the radio buttons and check boxes.
 #include "core/machine.h"
+#include "core/settings.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/sound.h"
@@ -65,6 +66,39 @@ TEST_F(MenusTest, OptionsAreReadBackFromTheRadioButtons) {
         EXPECT_EQ(exact, c.exact_after);
         EXPECT_EQ(thomsound, 0);
     }
+}
+
+// The window's options: preset from the settings, read back into them.
+TEST_F(MenusTest, WindowOptionsArePresetFromTheSettingsAndReadBack) {
+    constexpr int BORDER = 10, FULL_SCREEN = 11, SCALE_1 = 13;
+    struct Case {
+        bool border, fullscreen;
+        long scale;
+        int pick_border, pick_full, pick_scale;  // the boxes ticked and the scale chosen
+    };
+    const Case cases[] = {
+        {false, false, 1, 1, 0, 2},
+        {true, false, 2, 0, 1, 3},
+        {true, true, 3, 1, 1, 1},
+    };
+    for (const Case &c : cases) {
+        settings.border = c.border;
+        settings.fullscreen = c.fullscreen;
+        settings.scale = c.scale;
+        preset_options();
+        EXPECT_EQ(bool(menudial2[BORDER].flags & D_SELECTED), c.border);
+        EXPECT_EQ(bool(menudial2[FULL_SCREEN].flags & D_SELECTED), c.fullscreen);
+        for (int n = 1; n <= 3; n++) EXPECT_EQ(bool(menudial2[SCALE_1 + n - 1].flags & D_SELECTED), n == c.scale);
+        for (int i : {BORDER, FULL_SCREEN, SCALE_1, SCALE_1 + 1, SCALE_1 + 2}) menudial2[i].flags &= ~D_SELECTED;
+        if (c.pick_border) menudial2[BORDER].flags |= D_SELECTED;
+        if (c.pick_full) menudial2[FULL_SCREEN].flags |= D_SELECTED;
+        menudial2[SCALE_1 + c.pick_scale - 1].flags |= D_SELECTED;
+        read_back_options();
+        EXPECT_EQ(settings.border, bool(c.pick_border));
+        EXPECT_EQ(settings.fullscreen, bool(c.pick_full));
+        EXPECT_EQ(settings.scale, c.pick_scale);
+    }
+    settings = Settings();
 }
 
 }  // namespace

@@ -105,6 +105,50 @@ TEST_F(VideoTest, SwitchOverBlacksTheBorderAndALaterModeBringsItBack) {
     EXPECT_EQ(rgb(16), "63,63,63");
 }
 
+// A mode change (or the reopening of a cold reset) shows the border colour in force, not the
+// one saved at an earlier opening.
+TEST_F(VideoTest, ModeChangeShowsTheBorderColourOfNow) {
+    struct Case {
+        const char *what;
+        void (*before)();  // what the TO8 did since start-up
+        unsigned mode;     // then the mode requested
+    };
+    const Case cases[] = {
+        {"a border set before the first mode change", [] { SetBorderColor(2); }, MODE_BITMAP16},
+        {"a border set before a cold reset's reopening",
+         [] {
+             SetGraphicMode(MODE_BITMAP16);  // the colours saved for the reopening
+             SetBorderColor(2);
+         },
+         MODE_REOPEN},
+        {"a border changed in 80 columns, then 40 columns",
+         [] {
+             SetBorderColor(5);
+             SetGraphicMode(MODE_80COL);
+             SetGraphicMode(MODE_SWITCH80);
+             SetBorderColor(2);
+         },
+         MODE_ATTRIBUTE},
+        {"the border's colour changed in 80 columns, then 16 colours",
+         [] {
+             SetBorderColor(2);
+             SetGraphicMode(MODE_80COL);
+             SetGraphicMode(MODE_SWITCH80);
+             SetColor(2, 0x0F0);
+         },
+         MODE_BITMAP16},
+    };
+    for (const Case &c : cases) {
+        reset_palettes();
+        GE7DC = MODE_ATTRIBUTE;
+        for (int i = 0; i < 16; i++) SetColor(i, 0x111 * i);
+        c.before();
+        SetGraphicMode(c.mode);
+        EXPECT_EQ(rgb(0), rgb(3)) << c.what;
+        EXPECT_NE(rgb(0), "0,0,0") << c.what;
+    }
+}
+
 TEST_F(VideoTest, FixedEntriesAfterEveryOpening) {
     const char *fixed[] = {"0,0,0", "63,63,63", "0,0,63", "0,63,63", "0,0,63", "51,62,57"};
     for (unsigned request : {MODE_REOPEN, MODE_BITMAP4, MODE_SWITCH80}) {

@@ -1,0 +1,122 @@
+// The window's own keys. Allegro's keyboard callback records them as bits of one word; the
+// emulation thread takes the word at the top of each frame and acts on it, so a screenshot
+// shows a whole frame and the display is reopened only between frames.
+#include "core/window_keys.h"
+
+#include <allegro.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "core/captures.h"
+#include "core/host.h"
+#include "core/machine.h"
+#include "core/settings.h"
+#include "hw/sound.h"
+#include "hw/video.h"
+
+namespace ostra {
+
+namespace {
+
+constexpr int SCREENSHOT = 1, SPEED = 2, PAUSE = 4, FULL_SCREEN = 8;
+constexpr int RELEASE = 0x80;
+constexpr auto PAUSE_POLL = std::chrono::milliseconds(20);
+
+std::atomic<int> pending;
+std::atomic<bool> enter_taken;  // the Enter of Alt+Enter, whose release is taken too
+
+int action_of(int k, bool release) {
+    switch (k) {
+        case KEY_F11: return SPEED;
+        case KEY_F12: return SCREENSHOT;
+        case KEY_PAUSE: return PAUSE;
+        case KEY_ENTER:
+            if (release) return enter_taken.exchange(false) ? -1 : 0;
+            if (!key[KEY_ALT]) return 0;
+            enter_taken = true;
+            return FULL_SCREEN;
+        default: return 0;
+    }
+}
+
+void switch_full_screen() {
+    settings.fullscreen = !settings.fullscreen;
+    open_display();
+}
+
+// Returns the actions it found.
+int act_on_pending() {
+    const int keys = pending.exchange(0);
+    if (keys & SCREENSHOT) save_numbered_screenshot();
+    if (keys & SPEED) switch_speed();
+    if (keys & FULL_SCREEN) switch_full_screen();
+    return keys;
+}
+
+// The window stays drawn (and the other keys work) while no frame runs.
+void hold_paused(int frame) {
+    CLEAR_SOUND();
+    show_paused(true);
+    present_frame();
+    while (!(act_on_pending() & PAUSE) && !quit_requested && run_end_status(frame) < 0) {
+        std::this_thread::sleep_for(PAUSE_POLL);
+        present_frame();
+    }
+    show_paused(false);
+}
+
+}  // namespace
+
+// Allegro's X11 keyboard ignores the release of Pause and reports every other press of it as
+// a release (Pause as a toggle): each of those is a press of the key here.
+bool take_window_key(int raw) {
+    const int k = raw & ~RELEASE;
+    const bool release = (raw & RELEASE) && k != KEY_PAUSE;
+    const int action = action_of(k, release);
+    if (action > 0 && !release) pending |= action;
+    return action != 0;
+}
+
+void do_window_keys(int frame) {
+    if (act_on_pending() & PAUSE) hold_paused(frame);
+}
+
+void clear_window_keys() {
+    pending = 0;
+    enter_taken = false;
+    show_paused(false);
+}
+
+std::string next_screenshot_path(const std::string &folder) {
+    namespace fs = std::filesystem;
+    for (int n = 1;; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ostra-%04d.png", n);
+        const fs::path path = folder.empty() ? fs::path(name) : fs::path(folder) / name;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(path, ec))) return path.string();
+    }
+}
+
+bool save_numbered_screenshot() {
+    const std::string path = next_screenshot_path(settings.screenshot_folder);
+    std::string why;
+    if (!save_screen_png(path, why)) {
+        std::fprintf(stderr, "ostra: cannot write %s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    std::printf("ostra: screenshot written to %s\n", path.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+void switch_speed() {
+    settings.unpaced = !settings.unpaced;
+    follow_speed_setting();
+}
+
+}  // namespace ostra

@@ -1,0 +1,185 @@
+// The settings kept between runs: the file read through the command line's table (values as
+// the options take them, a malformed file refused whole), the command line winning over it,
+// where the file is, and the write through a temporary file that leaves the old file whole
+// when it fails.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "machine.h"
+
+namespace ostra::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string text_of(const std::string &path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void put_text(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
+
+std::string kept(const Settings &s) {
+    std::string out;
+    for (const auto &[key, value] : kept_values(s)) out += key + "=" + value + " ";
+    return out;
+}
+
+struct SettingsFileTest : MachineTest {
+    void SetUp() override {
+        MachineTest::SetUp();
+        home = temp_dir();
+        path = home + "/ostra/ostra.cfg";
+        fs::create_directories(home + "/ostra");
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    }
+    std::string home, path;
+};
+
+TEST_F(SettingsFileTest, FileIsReadAsTheOptionsReadTheirValues) {
+    struct Case {
+        const char *text;
+        const char *why;   // the reason after "PATH: ", or null when the file is taken
+        const char *kept;  // the kept settings after reading (those of the defaults when refused)
+    };
+    const char *defaults = "unpaced=no sound=yes border=no scale=1 fullscreen=no disk-folder= k7-folder= "
+                           "m7-folder= screenshot-folder= ";
+    const Case cases[] = {
+        {"", nullptr, defaults},
+        {"scale = 3\nborder = yes\nsound = off\nunpaced=1\n# a comment\n\ndisk-folder = /tmp/mes disques\n",
+         nullptr,
+         "unpaced=yes sound=no border=yes scale=3 fullscreen=no disk-folder=/tmp/mes disques k7-folder= "
+         "m7-folder= screenshot-folder= "},
+        {"scale = 9\n", "scale = 9: must be 3 or less, not 9", defaults},
+        {"scale = 0\n", "scale = 0: must be 1 or more, not 0", defaults},
+        {"scale = deux\n", "scale = deux: 'deux' is not a whole number", defaults},
+        {"border = yes\nfullscreen = peut-être\n", "fullscreen = peut-être: 'peut-être' is not yes or no", defaults},
+        {"bordure = oui\n", "bordure = oui: unknown setting", defaults},
+        {"headless = yes\n", "headless = yes: unknown setting", defaults},  // not a kept setting
+        {"une ligne sans signe égal\n", "une = ligne sans signe égal: unknown setting", defaults},
+        {"[fenetre]\nscale = 2\n", "[fenetre]: the settings have no sections", defaults},
+    };
+    for (const Case &c : cases) {
+        put_text(path, c.text);
+        Settings s;
+        std::string why;
+        EXPECT_EQ(read_settings_file(path, s, why), c.why == nullptr) << c.text;
+        if (c.why) {
+            EXPECT_EQ(why, path + ": " + c.why) << c.text;
+        }
+        EXPECT_EQ(kept(s), c.kept) << c.text;
+    }
+}
+
+TEST_F(SettingsFileTest, MissingFileKeepsTheDefaultsAndAFolderIsRefused) {
+    Settings s;
+    std::string why;
+    EXPECT_TRUE(read_settings_file(home + "/none.cfg", s, why));
+    fs::create_directories(home + "/folder.cfg");
+    EXPECT_FALSE(read_settings_file(home + "/folder.cfg", s, why));
+    EXPECT_EQ(why, home + "/folder.cfg: is a folder");
+}
+
+// A run's settings: the command line first, then the file for what it did not name.
+TEST_F(SettingsFileTest, CommandLineWinsOverTheFileForTheRun) {
+    put_text(path, "scale = 3\nborder = yes\nunpaced = yes\nk7-folder = /k7\n");
+    const char *argv[] = {"ostra", "--scale", "2", "--paced", "--k7-folder", "/mes k7"};
+    settings = Settings();
+    ASSERT_EQ(parse_command_line(6, const_cast<char **>(argv), settings), -1);
+    load_kept_settings();
+    EXPECT_EQ(settings.scale, 2);
+    EXPECT_FALSE(settings.unpaced);
+    EXPECT_EQ(settings.k7_folder, "/mes k7");
+    EXPECT_TRUE(settings.border) << "from the file";
+    // What the options menu keeps goes into the file; what the command line gave stays out.
+    settings.border = false;
+    EXPECT_TRUE(keep_settings({&Settings::border}));
+    EXPECT_EQ(text_of(path), "unpaced = yes\nsound = yes\nborder = no\nscale = 3\nfullscreen = no\n"
+                             "k7-folder = /k7\n");
+    settings = Settings();
+}
+
+TEST_F(SettingsFileTest, WrittenFileReadsBackAndLeavesNoTemporaryFile) {
+    Settings s;
+    s.scale = 2;
+    s.sound = false;
+    s.m7_folder = "/home/moi/cartouches";
+    std::string why;
+    fs::remove_all(home + "/ostra");  // the folder is made
+    ASSERT_TRUE(write_settings_file(path, s, why)) << why;
+    Settings back;
+    ASSERT_TRUE(read_settings_file(path, back, why)) << why;
+    EXPECT_EQ(kept(back), kept(s));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home + "/ostra"), fs::directory_iterator()), 1);
+}
+
+// The old file stays whole when the new one cannot be written: the write goes to a temporary
+// file that is renamed over it only once read back in full.
+TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string old = "scale = 3\n";
+    struct Case {
+        const char *what;
+        std::string path;
+        rlim_t size_limit;  // bytes a file may grow to, or RLIM_INFINITY
+        const char *why;    // the end of the reason
+    };
+    put_text(home + "/blocking", "a file where the folder would be");
+    const Case cases[] = {
+        {"a file-size limit", path, 40, ": the settings could not be written in full"},
+        {"a file in the way of the folder", home + "/blocking/ostra/ostra.cfg", RLIM_INFINITY, ": Not a directory"},
+    };
+    Settings s;
+    s.m7_folder = std::string(100, 'm');  // more than the limit lets through
+    for (const Case &c : cases) {
+        put_text(path, old);
+        struct rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit limit = {c.size_limit, saved.rlim_max};
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        const bool written = write_settings_file(c.path, s, why);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(written) << c.what;
+        const std::string end = c.why;
+        EXPECT_TRUE(why.size() > end.size() && why.compare(why.size() - end.size(), end.size(), end) == 0)
+            << c.what << ": " << why;
+        EXPECT_EQ(text_of(path), old) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(home + "/ostra"), fs::directory_iterator()), 1) << c.what;
+    }
+}
+
+TEST_F(SettingsFileTest, FileIsInTheConfigurationFolderOfTheUser) {
+    struct Case {
+        const char *xdg, *home;  // null: unset
+        const char *path;
+    };
+    const Case cases[] = {
+        {"/x/conf", "/home/moi", "/x/conf/ostra/ostra.cfg"},
+        {nullptr, "/home/moi", "/home/moi/.config/ostra/ostra.cfg"},
+        {"", "/home/moi", "/home/moi/.config/ostra/ostra.cfg"},
+        {"relative/conf", "/home/moi", "/home/moi/.config/ostra/ostra.cfg"},  // to be ignored
+        {nullptr, nullptr, ""},
+    };
+    const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const Case &c : cases) {
+        c.xdg ? setenv("XDG_CONFIG_HOME", c.xdg, 1) : unsetenv("XDG_CONFIG_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(settings_file_path(), c.path) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+    }
+    setenv("HOME", saved_home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace ostra::test
