@@ -416,10 +416,13 @@ def full_screen_window(size):
     return None
 
 
+NO_SOUND_DEVICE = "ostra: no sound device, the TO8 plays no sound"
+
+
 def ostra_lines(text):
-    """The program's own lines of its standard error ("ostra: ..."), without the sound
-    library's."""
-    return [line for line in text.splitlines() if line.startswith("ostra:")]
+    """The program's own lines of its standard error ("ostra: ..."), but for the one that
+    tells of a machine without a sound card (this one has none)."""
+    return [line for line in text.splitlines() if line.startswith("ostra:") and line != NO_SOUND_DEVICE]
 
 
 def window_size(window):

@@ -23,7 +23,7 @@ BANK_LINES = "".join(line + "\n" for line in
                      + ["Allocated 8ko MONITOR Bank[%d]" % i for i in range(2)])
 
 
-NO_SOUND_DEVICE = "ostra: no sound device, the TO8 plays no sound\n"
+NO_SOUND_DEVICE = harness.NO_SOUND_DEVICE + "\n"
 
 
 class StartupTest(unittest.TestCase):
