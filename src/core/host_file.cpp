@@ -1,9 +1,14 @@
-// Opening the user's files on the host: a stat first, regular files only.
+// Opening the user's files on the host: a stat first, regular files only; whole files read
+// at once and written by replacement.
 #include "core/host_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 namespace ostra {
 
@@ -17,6 +22,63 @@ FileRefusal kind_of(const struct stat &st) {
 int refuse(FileRefusal reason, FileRefusal *why) {
     if (why) *why = reason;
     return -1;
+}
+
+bool fail(std::string &why, const std::string &reason) {
+    why = reason;
+    return false;
+}
+
+std::string host_reason(const char *what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// The whole buffer, through short writes and interrupted calls.
+bool write_all(int fd, const unsigned char *p, size_t n) {
+    while (n > 0) {
+        const ssize_t k = write(fd, p, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+// A fresh file beside `target`, hidden, that no other writer can share: its name, or empty.
+std::string open_temporary(const std::string &target, int &fd) {
+    const std::filesystem::path p(target);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() + "/" : "";
+    for (int attempt = 0; attempt < 100; attempt++) {
+        const std::string name = folder + "." + p.filename().string() + ".tmp" + std::to_string(getpid()) + "-" +
+                                 std::to_string(attempt);
+        // 0666 before the umask: the permissions a new file would get
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return name;
+        if (errno != EEXIST) break;
+    }
+    return "";
+}
+
+// Moves the finished file into place; without `replace`, never over a file that appeared since.
+bool move_into_place(const std::string &from, const std::string &to, bool replace) {
+    if (replace) return rename(from.c_str(), to.c_str()) == 0;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // a file system that cannot rename without replacing
+    if (access(to.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The folder's entry for the file reaches the disk too.
+void sync_folder(const std::string &path) {
+    const std::filesystem::path p(path);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    static_cast<void>(fsync(fd));  // the file is in place already; a folder sync is best effort
+    close(fd);
 }
 
 }  // namespace
@@ -61,6 +123,70 @@ std::FILE *open_for_reading(const char *path, FileRefusal *why) {
         if (why) *why = FileRefusal::cannot_open;
     }
     return f;
+}
+
+bool write_protected(const char *path) {
+    struct stat st;
+    return stat(path, &st) != 0 || !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+}
+
+bool read_whole_file(const std::string &path, std::vector<unsigned char> &bytes, std::string &why) {
+    FileRefusal refusal;
+    const int fd = open_regular(path.c_str(), O_RDONLY, &refusal);
+    if (fd < 0) return fail(why, refusal_text(refusal));
+    bytes.clear();
+    unsigned char block[65536];
+    ssize_t n;
+    while ((n = read(fd, block, sizeof block)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = host_reason("cannot be read");
+            close(fd);
+            return false;
+        }
+        bytes.insert(bytes.end(), block, block + n);
+    }
+    close(fd);
+    return true;
+}
+
+bool replace_file(const std::string &path, const std::vector<unsigned char> &bytes, bool replace,
+                  std::string &why) {
+    if (path.empty()) return fail(why, "no file name");
+    std::error_code ec;
+    std::string target = path;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const std::filesystem::path real = std::filesystem::canonical(path, ec);
+        if (!ec) target = real.string();
+    }
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) return fail(why, "is a folder");
+        if (!S_ISREG(st.st_mode)) return fail(why, "is not a regular file");
+        if (!replace) return fail(why, "already exists");
+        if (write_protected(target.c_str())) return fail(why, "is read-only");
+    }
+    int fd = -1;
+    const std::string temporary = open_temporary(target, fd);
+    if (temporary.empty()) return fail(why, host_reason("cannot be written"));
+    bool ok = write_all(fd, bytes.data(), bytes.size()) && fsync(fd) == 0 &&
+              (!exists || fchmod(fd, st.st_mode & 07777) == 0);
+    if (!ok) why = host_reason("cannot be written");
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        why = host_reason("cannot be written");
+    }
+    if (ok && !move_into_place(temporary, target, exists)) {
+        ok = false;
+        why = errno == EEXIST ? std::string("already exists") : host_reason("cannot be written");
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    sync_folder(target);
+    return true;
 }
 
 }  // namespace ostra

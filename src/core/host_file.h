@@ -1,9 +1,11 @@
 // Opening the user's files on the host (disk, cassette and cartridge images, ROM images):
 // regular files only, so that a folder is not read as an empty image and a named pipe or a
-// device never blocks the program in open.
+// device never blocks the program in open. Whole files are read in one call and written by
+// replacement, so that a failed write leaves the old file as it was.
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ostra {
 
@@ -27,5 +29,21 @@ int open_regular(const char *path, int flags, FileRefusal *why = nullptr);
 
 // The same for reading through stdio ("rb"); null with the reason in *why.
 std::FILE *open_for_reading(const char *path, FileRefusal *why = nullptr);
+
+// A file whose write permissions are all clear is write-protected, whoever runs the program
+// (the superuser too); a missing file counts as protected.
+bool write_protected(const char *path);
+
+// The whole content of a regular file; false with "cannot be opened", "is a folder", ... or
+// the host's reason for a failed read.
+bool read_whole_file(const std::string &path, std::vector<unsigned char> &bytes, std::string &why);
+
+// Writes bytes to a new file in path's folder and renames it over path, so that path holds
+// either its old content or the new one whatever happens to the write. A file that exists is
+// replaced only when `replace` is set and it is a regular file that is not write-protected; it
+// keeps its permissions. A link is followed to the file it names. False with the reason
+// ("already exists", "is read-only", "cannot be written: No space left on device", ...).
+bool replace_file(const std::string &path, const std::vector<unsigned char> &bytes, bool replace,
+                  std::string &why);
 
 }  // namespace ostra

@@ -6,19 +6,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "core/file_checks.h"
 #include "core/settings.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"
+#include "hw/sap_image.h"
 
 namespace ostra {
 
 namespace {
-
-constexpr long SAP_TRACK = 16L * SAP_RECORD;
 
 bool fail(std::string &why, const std::string &reason) {
     why = reason;
@@ -39,26 +37,10 @@ long size_of(const std::string &path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-// A SAP image is its 66-byte header and whole tracks of 16 records, the first record that of
-// track 0, sector 1.
-bool sap_image_ok(const std::string &path, std::string &why) {
-    const long size = size_of(path);
-    if (size <= SAP_HEADER || (size - SAP_HEADER) % SAP_TRACK != 0)
-        return fail(why, "truncated or not a SAP image: " + std::to_string(size) +
-                             " bytes is not a 66-byte header and whole tracks of 16 262-byte sectors");
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    unsigned char first[4] = {};
-    const bool read = f && std::fseek(f, SAP_HEADER, SEEK_SET) == 0 && std::fread(first, 4, 1, f) == 1;
-    if (f) std::fclose(f);
-    if (!read) return fail(why, "cannot be read");
-    if (first[2] != 0 || first[3] != 1) return fail(why, "not a SAP image: its first sector is not track 0, sector 1");
-    return true;
-}
-
 bool medium_ok(const std::string &path, bool sap, std::string &error) {
     std::string why;
     const bool ok = input_path_ok(path, why) && (size_of(path) > 0 || fail(why, "is empty")) &&
-                    (!sap || sap_image_ok(path, why));
+                    (!sap || sap_file_ok(path, why));
     if (!ok) error = path + ": " + why;
     return ok;
 }

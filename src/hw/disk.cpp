@@ -17,16 +17,6 @@ namespace ostra {
 std::string SAPfname[4];
 int SAPfile[4];
 int s_directThomDisk;
-short crczelkin_temp;
-int crc, crc2;
-
-// Entry k is k x 0x1081: the CRC-16 (reversed 0x8408) of a 4-bit value k.
-const short zelkintable[16] = {
-    0x0000, 0x1081, 0x2102, 0x3183, 0x4204, 0x5285, 0x6306, 0x7387,
-    static_cast<short>(0x8408), static_cast<short>(0x9489), static_cast<short>(0xA50A),
-    static_cast<short>(0xB58B), static_cast<short>(0xC60C), static_cast<short>(0xD68D),
-    static_cast<short>(0xE70E), static_cast<short>(0xF78F),
-};
 
 namespace {
 
@@ -36,8 +26,6 @@ constexpr unsigned DK_TRACK = 0x604B;   // track (low byte of the track word)
 constexpr unsigned DK_SECTOR = 0x604C;  // sector 1..16
 constexpr unsigned DK_STATUS = 0x604E;  // status answered
 constexpr unsigned DK_BUFFER = 0x604F;  // buffer address, high byte first
-
-constexpr unsigned char DATA_XOR = 0xB3;  // SAP stores every data byte exclusive-ored
 
 struct Request {
     unsigned drive, track, sector, buffer;
@@ -79,12 +67,6 @@ const char *image_of(int drive) {
     return SAPfname[drive].c_str();
 }
 
-// A file whose write permissions are all clear is write-protected, whoever runs the emulator.
-bool write_protected(const char *path) {
-    struct stat st;
-    return stat(path, &st) != 0 || !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
-}
-
 // One write puts the whole record. A host error that cuts it short (a full disk, a file-size
 // limit) has the bytes that were there put back, and a file that grew cut back to its length:
 // the image holds the new record or the old one, never a mix that reads as a CRC error.
@@ -105,40 +87,7 @@ bool put_record(int fd, off_t at, const sapSector_t *sector) {
     return false;
 }
 
-// The CRC of a record: format, protection, track, sector and the plain data bytes.
-void record_crc(const sapSector_t *sector) {
-    crczelkin_temp = static_cast<short>(0xFFFF);
-    crc_zelkin(sector->format);
-    crc_zelkin(sector->protection);
-    crc_zelkin(sector->piste);
-    crc_zelkin(sector->secteur);
-    for (unsigned char b : sector->data) crc_zelkin(b ^ DATA_XOR);
-}
-
 }  // namespace
-
-void crc_zelkin(short c) {
-    uint16_t r = static_cast<uint16_t>(crczelkin_temp);
-    const unsigned b = static_cast<uint16_t>(c);
-    r = (r >> 4) ^ static_cast<uint16_t>(zelkintable[(r ^ b) & 0xF]);
-    r = (r >> 4) ^ static_cast<uint16_t>(zelkintable[(r ^ (b >> 4)) & 0xF]);
-    crczelkin_temp = static_cast<short>(r);
-}
-
-int verify_sap_lect(sapSector_t *sector) {
-    record_crc(sector);
-    crc = crczelkin_temp;  // widened with its sign, as the debugger shows it
-    crc2 = sector->crc1sect * 256 + sector->crc2sect;
-    return (crc & 0xFFFF) == crc2 ? DISK_OK : DISK_BAD_CRC;
-}
-
-int verify_sap_ecri(sapSector_t *sector) {
-    record_crc(sector);
-    const uint16_t r = static_cast<uint16_t>(crczelkin_temp);
-    sector->crc1sect = r >> 8;
-    sector->crc2sect = r & 0xFF;
-    return DISK_OK;
-}
 
 int SapGetSector(int drive, sapSector_t *sector) {
     const char *path = image_of(drive);
@@ -179,7 +128,9 @@ void ReadSector() {
     int status = SapGetSector(r.drive, &sector);
     if (status == DISK_OK) status = verify_sap_lect(&sector);
     if (status == DISK_OK) {
-        for (unsigned i = 0; i < 256; i++) store8((r.buffer + i) & 0xFFFF, sector.data[i] ^ DATA_XOR);
+        unsigned char plain[256];
+        sap_plain(sector, plain);
+        for (unsigned i = 0; i < 256; i++) store8((r.buffer + i) & 0xFFFF, plain[i]);
     }
     answer(status);
 }
@@ -187,9 +138,9 @@ void ReadSector() {
 void WriteSector() {
     const Request r = request();
     if (!in_range(r)) return answer(DISK_BAD_REQUEST);
-    sapSector_t sector = record_of(r);
-    for (unsigned i = 0; i < 256; i++) sector.data[i] = load8((r.buffer + i) & 0xFFFF) ^ DATA_XOR;
-    verify_sap_ecri(&sector);
+    unsigned char plain[256];
+    for (unsigned i = 0; i < 256; i++) plain[i] = load8((r.buffer + i) & 0xFFFF);
+    sapSector_t sector = sap_record(r.track, r.sector, plain);
     answer(SapPutSector(r.drive, &sector));
 }
 
@@ -209,5 +160,18 @@ bool LoadSAP(const std::string &name, int drive, FileRefusal *why) {
 }
 
 void DirectThomDisk(int flag) { s_directThomDisk = flag; }
+
+bool insert_blank_disk(const std::string &name, int drive, std::string &why) {
+    if (drive < 0 || drive > 3) {
+        why = "no drive face " + std::to_string(drive);
+        return false;
+    }
+    if (!sap_create(name, false, why)) return false;
+    if (drive == 0) DirectThomDisk(0);
+    FileRefusal refusal;
+    if (LoadSAP(name, drive, &refusal)) return true;
+    why = refusal_text(refusal);  // made, then taken away or replaced on the host at once
+    return false;
+}
 
 }  // namespace ostra

@@ -7,6 +7,7 @@ namespace ostra {
 extern DIALOG menudial[];   // main menu
 extern DIALOG menudial2[];  // options and resets
 extern DIALOG diskdial[];   // drive faces
+extern DIALOG newdiskdial[];  // the drive face for a new blank disk
 extern DIALOG k7dial[];     // cassette
 
 // The options menu's radio buttons: preset from exact and thomsound, and read back into them

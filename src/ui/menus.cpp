@@ -1,8 +1,8 @@
-// The menus drawn over the emulated screen with Allegro's dialogs: the drive faces, the
-// cassette reader, the MEMO7 cartridge, the soft and hard resets, speed, sound and the
-// window's border, scale and full screen, quitting. Emulation is stopped while one is open;
-// each leaves the screen to be redrawn in full. The options menu's choices and the folders
-// the file selectors used are kept in the settings file.
+// The menus drawn over the emulated screen with Allegro's dialogs: the drive faces and new
+// blank disks, the cassette reader, the MEMO7 cartridge, the soft and hard resets, speed, sound
+// and the window's border, scale and full screen, quitting. Emulation is stopped while one is
+// open; each leaves the screen to be redrawn in full. The options menu's choices and the
+// folders the file selectors used are kept in the settings file.
 #include "ui/menus.h"
 
 #include <cstdio>
@@ -52,7 +52,7 @@ enum { MAIN_DISKS = 2, MAIN_K7, MAIN_MEMO7, MAIN_OPTIONS, MAIN_QUIT, MAIN_RETOUR
        MAIN_MEDIA };
 enum { OPT_SOFT_RESET = 3, OPT_HARD_RESET, OPT_EXACTE, OPT_DONF, OPT_SON, OPT_PAS_DE_SON, OPT_RETOUR, OPT_BORDER,
        OPT_FULL_SCREEN, OPT_SCALE_TEXT, OPT_SCALE_1 };
-enum { DISK_0 = 2 };
+enum { DISK_0 = 2, DISK_NEW = 7 };  // the drive buttons of diskdial and newdiskdial start at 2
 enum { K7_READ = 2, K7_REWIND };
 
 constexpr int MEDIA_LINES = 6;      // the four drive faces, the cassette, the cartridge
@@ -208,6 +208,19 @@ DIALOG diskdial[] = {
     BUTTON(30, 98, 260, "Disk &2 (externe face inf)", '2'),
     BUTTON(30, 122, 260, "Disk &3 (externe face sup)", '3'),
     {d_button_proc, 30, 146, 260, 16, FG, BG, '3', D_DISABLED, 0, 0, text("DIRECT DISK 0"), nullptr, nullptr},
+    BUTTON(30, 170, 126, "&Nouvelle...", 'n'),
+    RETOUR,
+    END,
+};
+
+// The drive that takes a new blank disk.
+DIALOG newdiskdial[] = {
+    FRAME,
+    CTEXT(160, 30, "Nouvelle disquette vierge"),
+    BUTTON(30, 50, 260, "Disk &0 (interne face inf)", '0'),
+    BUTTON(30, 74, 260, "Disk &1 (interne face sup)", '1'),
+    BUTTON(30, 98, 260, "Disk &2 (externe face inf)", '2'),
+    BUTTON(30, 122, 260, "Disk &3 (externe face sup)", '3'),
     RETOUR,
     END,
 };
@@ -281,6 +294,24 @@ void menu2() {
     screen_refresh = -1;
 }
 
+namespace {
+
+// "&Nouvelle...": a drive, then the new image's name in the selector (which adds ".SAP" to a
+// name typed without an extension); the blank image is written and inserted. An existing file
+// is never replaced: its name is told with the reason.
+void new_blank_disk(std::string &path) {
+    static const char *const titles[4] = {"Nouvelle disquette vierge DISK 0", "Nouvelle disquette vierge DISK 1",
+                                          "Nouvelle disquette vierge DISK 2", "Nouvelle disquette vierge DISK 3"};
+    const int drive = show(newdiskdial) - DISK_0;
+    if (drive < 0 || drive > 3 || !select_file(titles[drive], path, "SAP")) return;
+    keep_folder(&Settings::disk_folder, path);
+    std::string why;
+    if (!insert_blank_disk(path, drive, why))
+        alert(fs::path(path).filename().string().c_str(), why.c_str(), nullptr, "&OK", nullptr, 'o', 0);
+}
+
+}  // namespace
+
 void menudisk() {
     static std::string DISKfname;
     static int first = 1;
@@ -290,7 +321,9 @@ void menudisk() {
         DISKfname = start_path(settings.disk_folder, "./disks");
         first = 0;
     }
-    const int drive = show(diskdial) - DISK_0;
+    const int chosen = show(diskdial);
+    if (chosen == DISK_NEW) new_blank_disk(DISKfname);
+    const int drive = chosen - DISK_0;
     if (drive >= 0 && drive < 4 && select_file(titles[drive], DISKfname, "SAP")) {
         keep_folder(&Settings::disk_folder, DISKfname);
         if (drive == 0) DirectThomDisk(0);

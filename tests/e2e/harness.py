@@ -511,6 +511,36 @@ def bitmap16_byte(image, position, colours):
 
 
 
+# SAP disk images written by the tests from the format: a 66-byte header, then per sector a
+# 262-byte record (format, protection, track, sector, the data exclusive-ored with 0xB3, CRC).
+
+def crc16(data):
+    """CRC-16 of a SAP record: reversed polynomial 0x8408, from 0xFFFF."""
+    r = 0xFFFF
+    for b in data:
+        r ^= b
+        for _ in range(8):
+            r = (r >> 1) ^ 0x8408 if r & 1 else r >> 1
+    return r
+
+
+def sap_record(track, sector, plain):
+    head = bytes([0, 0, track, sector])
+    c = crc16(head + plain)
+    return head + bytes(b ^ 0xB3 for b in plain) + bytes([c >> 8, c & 0xFF])
+
+
+SAP_HEADER = b"\x01SYSTEME D'ARCHIVAGE PUKALL S.A.P. (c) Alexandre PUKALL Avril 1998"
+
+
+def formatted_sap_image(sectors=None):
+    """A blank disk: the format's header over 80 tracks of sectors holding 0xE5; sectors maps
+    (track, sector) to other plain bytes."""
+    sectors = sectors or {}
+    return SAP_HEADER + b"".join(sap_record(t, s, sectors.get((t, s), bytes([0xE5] * 256)))
+                                 for t in range(80) for s in range(1, 17))
+
+
 # Headless runs: the real program with --headless, in a temporary folder, with no X display.
 
 def read_png(path):

@@ -30,24 +30,11 @@ def sector_data():
     return bytes((i * 7 + 3 + (i >> 4)) & 0xFF for i in range(256))
 
 
-def crc16(data):
-    """CRC-16 of a SAP record: reversed polynomial 0x8408, from 0xFFFF."""
-    r = 0xFFFF
-    for b in data:
-        r ^= b
-        for _ in range(8):
-            r = (r >> 1) ^ 0x8408 if r & 1 else r >> 1
-    return r
-
-
 def sap_image(track0_sector1):
     """One track of 16 records; sector 1 holds the given bytes, the others zeros."""
     image = bytearray(b"\x01test image".ljust(66, b" "))
     for sector in range(1, 17):
-        plain = track0_sector1 if sector == 1 else bytes(256)
-        head = bytes([0, 0, 0, sector])
-        c = crc16(head + plain)
-        image += head + bytes(b ^ 0xB3 for b in plain) + bytes([c >> 8, c & 0xFF])
+        image += harness.sap_record(0, sector, track0_sector1 if sector == 1 else bytes(256))
     return bytes(image)
 
 
@@ -169,6 +156,33 @@ class MenusTest(MenusMonitor):
         self.keep(self.press(ostra, "0", "Choisissez votre DISK 0"), "disk_selector.png")
         self.choose_file(ostra, "test.sap")
         self.wait_bytes(ostra, SECTOR, data, "track 0 sector 1 in video memory")
+
+    def test_new_blank_disk_is_written_and_read_by_the_rom(self):
+        ostra = self.start(**{"disks/test.sap": sap_image(sector_data())})
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        shot = self.press(ostra, "d", "Gestion des disquettes", DIALOG)
+        self.assertIsNotNone(harness.find_text(shot, "ouvelle...", BLUE, (30, 170, 126, 16)))
+        self.press(ostra, "n", "Nouvelle disquette vierge", DIALOG)
+        self.keep(self.press(ostra, "0", "Nouvelle disquette vierge DISK 0"), "new_disk_selector.png")
+        self.choose_file(ostra, "vierge")  # in disks/; Allegro's selector adds its filter's .SAP
+        self.wait_bytes(ostra, SECTOR, [0xE5] * 256, "a formatted sector read from the new disk in drive 0")
+        with open(ostra.path("disks/vierge.SAP"), "rb") as f:
+            self.assertEqual(f.read(), harness.formatted_sap_image())
+
+        # The same name again, for drive 1: the file exists, is named with the reason, and
+        # stays as it is; drive 0 keeps the new disk.
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.press(ostra, "d", "Gestion des disquettes", DIALOG)
+        self.press(ostra, "n", "Nouvelle disquette vierge", DIALOG)
+        self.press(ostra, "1", "Nouvelle disquette vierge DISK 1")
+        ostra.key("Return")  # the selector holds disks/vierge.SAP
+        self.wait_text(ostra, "already exists")
+        self.assertIsNotNone(harness.find_text(ostra.screenshot(), "vierge.SAP", BLUE))
+        ostra.key("Return")
+        self.wait_menu_closed(ostra)
+        with open(ostra.path("disks/vierge.SAP"), "rb") as f:
+            self.assertEqual(f.read(), harness.formatted_sap_image())
+        self.wait_bytes(ostra, SECTOR, [0xE5] * 256, "drive 0 still reading the new disk")
 
     def test_cassette_is_read_and_rewound(self):
         ostra = self.start(**{"k7/test.k7": TAPE_BYTES})

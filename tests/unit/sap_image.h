@@ -1,6 +1,7 @@
 // A SAP floppy image built byte by byte from the format, for the disk tests: a 66-byte header,
 // then one 262-byte record per sector (format, protection, track, sector, 256 data bytes
-// exclusive-ored with 0xB3, CRC-16 high byte first).
+// exclusive-ored with 0xB3, CRC-16 high byte first). A fixture image has a header of its own
+// and different bytes in every sector; a formatted one is what a blank disk holds.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,6 +40,18 @@ struct SapImage {
                 for (int i = 0; i < 256; i++) plain[i] = sector_byte(t, s, i);
                 put_record(t, s, plain);
             }
+    }
+
+    // The format's header (version 1, then its signature text) over 0xE5 in every sector,
+    // the content of a freshly formatted Thomson disk.
+    static SapImage formatted(int tracks) {
+        SapImage img(0);
+        const std::string header = "\x01SYSTEME D'ARCHIVAGE PUKALL S.A.P. (c) Alexandre PUKALL Avril 1998";
+        img.bytes.assign(header.begin(), header.end());
+        img.bytes.resize(HEADER + RECORD * 16 * tracks);
+        for (int t = 0; t < tracks; t++)
+            for (int s = 1; s <= 16; s++) img.put_record(t, s, std::vector<uint8_t>(256, 0xE5));
+        return img;
     }
 
     // Writes a well-formed record with the given plain data at its place.

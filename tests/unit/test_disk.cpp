@@ -298,6 +298,49 @@ TEST_F(DiskTest, ShortHostWriteLeavesTheOldRecord) {
     }
 }
 
+// "New blank disk" of the disk menu: the image written and chosen for the face, which then
+// reads as formatted sectors and takes writes; a refusal writes nothing and leaves the faces.
+TEST_F(DiskTest, BlankDiskInsertedIntoAFace) {
+    const struct {
+        const char *name, *file;  // in the test's folder
+        int drive;
+        const char *why;          // empty when the disk is made and inserted
+    } cases[] = {
+        {"a new image in face 1", "/blank.sap", 1, ""},
+        {"a new image in face 0", "/blank.sap", 0, ""},
+        {"an existing image is kept", "/disk.sap", 1, "already exists"},
+        {"a folder that does not exist", "/none/blank.sap", 1, "cannot be written: No such file or directory"},
+        {"face 4", "/blank.sap", 4, "no drive face 4"},
+        {"a name longer than the host takes", "/aaaa", 1, "cannot be written: File name too long"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const std::string name = dir + (c.file == std::string("/aaaa") ? "/" + std::string(1100, 'a') : c.file);
+        std::string why;
+        const bool made = insert_blank_disk(name, c.drive, why);
+        EXPECT_EQ(made, !*c.why);
+        EXPECT_EQ(why, made ? "" : c.why);
+        EXPECT_TRUE(read_file(path) == img.bytes) << "the existing image changed";
+        if (!made) {
+            std::error_code ec;  // a name too long for the host is not there either
+            EXPECT_EQ(std::filesystem::is_regular_file(name, ec), c.file == std::string("/disk.sap"));
+            EXPECT_EQ(SAPfile[1], 0);
+            EXPECT_EQ(SAPfname[0], path);
+            continue;
+        }
+        EXPECT_TRUE(read_file(name) == SapImage::formatted(80).bytes);
+        EXPECT_EQ(SAPfname[c.drive], name);
+        request(c.drive, 79, 16, 0x7000);
+        ReadSector();
+        EXPECT_EQ(load8(0x604E), DISK_OK);
+        for (int i = 0; i < 256; i++) ASSERT_EQ(load8(0x7000 + i), 0xE5) << i;
+        request(c.drive, 20, 2, 0x8000);
+        WriteSector();
+        EXPECT_EQ(load8(0x604E), DISK_OK) << "a program can write on it";
+    }
+}
+
 TEST_F(DiskTest, ControllerResetAnswers0x44WithCarryClear) {
     setcc(0x05);
     InitDiskCtrl();
