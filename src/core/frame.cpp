@@ -15,7 +15,6 @@
 
 namespace ostra {
 
-int wait;
 int vbl;
 int exact = -1;
 std::atomic<int> quit_requested;

@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "cpu/cpu.h"  // the processor's wait
+
 namespace ostra {
 
 constexpr uint32_t FRAME_CYCLES = 19968;  // 312 lines x 64 cycles
 
-// The processor's waits: while `wait` is non-zero no instruction runs, but the frame loop
-// keeps its lines, beam bits and timer stretch, so time passes. CWAI has stacked the whole
-// state and waits for an interrupt it accepts; SYNC waits for any interrupt request, masked
-// or not. The wait lasts across frames until an interrupt ends it (or a reset).
-constexpr int WAIT_CWAI = -1;
-constexpr int WAIT_SYNC = 1;
-extern int wait;
 extern int vbl;                  // 50 Hz ticks since start-up: one per emulated frame
 extern int exact;                // non-zero: each frame waits for the host's next 50 Hz tick
 extern std::atomic<int> quit_requested;  // the window's close button was pressed

@@ -53,9 +53,7 @@ void reset_machine() {
     setup_6809();
     setup_index();
     setup_desass();
-    A = B = D = X = Y = U = S = PC = DP = CC = m = M = 0;
-    cl = 0;
-    wait = 0;
+    cpu = {};
     vbl = 0;
     exact = 0;
     port0 = CRC = PRC = 0;
