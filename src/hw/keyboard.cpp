@@ -11,10 +11,8 @@
 
 namespace ostra {
 
+Keyboard keyboard = {0, 0, {15, 15}, -1};
 int command;
-int TO_keypressed;
-int kb_state;
-int j0_dir[2] = {15, 15};
 std::atomic<int> last_scancode;
 KeyHandler KeyboardCallBack;
 
@@ -77,10 +75,6 @@ constexpr int SC_ALTGR = 184;
 constexpr uint8_t KEYPAD_ENTRY = 254;
 constexpr int J0_NONE = 15;
 
-// Operands of two LDA # instructions of the patched monitor routine (monitor bank 1).
-constexpr int KEY_CELL = 0xF0F8 - 0xE000;      // the key code
-constexpr int CONTROL_CELL = 0xF125 - 0xE000;  // Control held: 1, else 0
-
 // The monitor's keyboard routine, made to read the key cells instead of scanning.
 struct MonitorPatch {
     unsigned adr;
@@ -101,7 +95,7 @@ const MonitorPatch monitor_patches[] = {
 EventRing<int, 64> key_events;
 int prev_code;  // the raw code delivered last
 constexpr int NO_KEY = -1;
-int held_key = NO_KEY;  // scan code of the TO8 key last pressed, until its release
+int &held_key = keyboard.held_key;
 
 // A device value under the direction register: input bits take it, output bits keep theirs.
 void merge_input(unsigned &reg, unsigned ddr, unsigned cr, unsigned adr, unsigned v) {
