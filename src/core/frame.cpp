@@ -15,7 +15,7 @@
 
 namespace ostra {
 
-int vbl;
+Timebase timebase;
 int exact = -1;
 std::atomic<int> quit_requested;
 

@@ -11,7 +11,18 @@ namespace ostra {
 
 constexpr uint32_t FRAME_CYCLES = 19968;  // 312 lines x 64 cycles
 
-extern int vbl;                  // 50 Hz ticks since start-up: one per emulated frame
+// The machine's time base: the 50 Hz tick count, one per emulated frame, from which the frame
+// loop times the MC6846's interrupt (with the divisor in 0xE7C7) and the 80-column switch-over.
+struct Timebase {
+    int vbl;  // 50 Hz ticks since start-up
+
+    template <class F>
+    constexpr void visit(F &&f) { f("vbl", vbl); }
+};
+STATE_LISTS_EVERY_MEMBER(Timebase);
+
+extern Timebase timebase;
+inline int &vbl = timebase.vbl;
 extern int exact;                // non-zero: each frame waits for the host's next 50 Hz tick
 extern std::atomic<int> quit_requested;  // the window's close button was pressed
 
