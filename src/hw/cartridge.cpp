@@ -2,6 +2,7 @@
 #include "hw/cartridge.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/host_file.h"
 #include "core/memory.h"
@@ -10,6 +11,7 @@ namespace ostra {
 
 namespace {
 constexpr int MEMO7_BYTES = 8192;
+std::string loaded;  // the image in the cartridge bank
 }
 
 bool load_memo7(const char *path, FileRefusal *why) {
@@ -21,7 +23,12 @@ bool load_memo7(const char *path, FileRefusal *why) {
     std::fclose(f);
     if (failed) return false;
     for (int i = 0; i < MEMO7_BYTES; i++) EXT[i] = i < static_cast<int>(n) ? image[i] : 0xFF;
+    loaded = path;
     return true;
 }
+
+const char *memo7_path() { return loaded.c_str(); }
+
+void set_memo7_path(const char *path) { loaded = path; }
 
 }  // namespace ostra

@@ -1,17 +1,25 @@
 // The cassette reader: a K7 image is the byte stream the monitor would have read from tape.
 #include "hw/cassette.h"
 
+#include <string>
+
 #include "core/host_file.h"
 
 namespace ostra {
 
 FILE *K7in;
 
+namespace {
+std::string inserted;  // the path of the cassette in K7in
+}
+
 bool k7_insert(const char *path, FileRefusal *why) {
+    const std::string name = path;  // path may be k7_path(), which the eject clears
     k7_eject();
-    FILE *f = open_for_reading(path, why);
+    FILE *f = open_for_reading(name.c_str(), why);
     if (!f) return false;
     K7in = f;
+    inserted = name;
     return true;
 }
 
@@ -22,12 +30,21 @@ void k7_rewind() {
 void k7_eject() {
     if (K7in) std::fclose(K7in);
     K7in = nullptr;
+    inserted.clear();
 }
 
 int k7_read_byte() {
     if (!K7in) return -1;
     const int c = std::fgetc(K7in);
     return c == EOF ? 0xFF : c;  // past the end the reader sees a blank tape
+}
+
+const char *k7_path() { return inserted.c_str(); }
+
+long k7_position() { return K7in ? std::ftell(K7in) : 0; }
+
+void k7_seek(long position) {
+    if (K7in) std::fseek(K7in, position, SEEK_SET);
 }
 
 }  // namespace ostra

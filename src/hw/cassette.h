@@ -15,5 +15,10 @@ void k7_rewind();  // back to the first byte; nothing without a cassette
 void k7_eject();   // closes the cassette in use, if any
 // The next byte of the cassette (0xFF once past its end), or -1 when the reader is empty.
 int k7_read_byte();
+// The cassette in the reader as it was inserted ("" when none) and the tape's position in
+// bytes from its start; k7_seek moves the tape (nothing without a cassette).
+const char *k7_path();
+long k7_position();
+void k7_seek(long position);
 
 }  // namespace ostra
