@@ -3,7 +3,7 @@
 set -euo pipefail
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
 packages=(g++ cmake make pkg-config python3 googletest libgtest-dev liballegro4-dev libcli11-dev
-          libloadpng4-dev libsndfile1-dev python3-pil xvfb xdotool imagemagick x11-utils
+          libloadpng4-dev libsndfile1-dev nettle-dev zlib1g-dev python3-pil xvfb xdotool imagemagick x11-utils
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

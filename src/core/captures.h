@@ -15,6 +15,9 @@ bool start_captures(const Settings &s);
 // The screen as it is now (the frame buffer through the PC palette) into a PNG file; false,
 // with a message on standard error, when it cannot be written.
 bool write_screenshot(const std::string &path);
+// Something the run was asked to do could not be done (a scripted save or load): the run
+// ends with status 1, as when a capture could not be written.
+void mark_run_failed();
 // On the way out: --screenshot written, the WAV's sizes set and the trace closed. Returns the
 // exit status, 1 instead of 0 when a capture could not be written.
 int finish_captures(int status);

@@ -1,7 +1,8 @@
 // The frame loop: 312 lines of 64 cycles, the beam bits of 0xE7E7, the keyboard and timer
 // interrupts, the end-of-frame sound and pacing, and the menus and debugger between frames.
 // Time is the frame count: the 50 Hz tick vbl advances once per emulated frame, and the host
-// only paces frames to real time (when real-time speed is on).
+// only paces frames to real time (when real-time speed is on). The host's own timeline (its
+// script, --frames) counts the frames this run has made, whatever vbl a restored state brought.
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/step.h"
@@ -12,6 +13,7 @@
 #include "hw/video.h"
 #include "ui/debugger.h"
 #include "ui/menus.h"
+#include "ui/state_menu.h"
 
 namespace ostra {
 
@@ -20,6 +22,8 @@ int exact = -1;
 std::atomic<int> quit_requested;
 
 namespace {
+
+int frames_run;  // frames made by this run
 
 // Lines are 12 cycles of left border, 40 of picture (beam bit 5 set) and 12 of right border.
 constexpr uint32_t LINE_SIDE = 12;
@@ -111,6 +115,15 @@ void open_command() {
             hand_host_to(open_debugger);
             resume_past_breakpoint();
             break;
+        case 4:
+        case 5: {
+            // F5 and F6 save and load between two frames, the keys kept from the TO8; a dialog
+            // opens only to tell what went wrong.
+            const bool save = command == 4;
+            command = 0;
+            if (!(save ? quick_save() : quick_load())) hand_host_to(tell_state_problem);
+            break;
+        }
         default: hand_host_to(menu); break;
     }
 }
@@ -132,8 +145,8 @@ void breakpoint_reached() { hand_host_to(open_debugger); }
 void vblupdate() { vbl++; }
 
 void run_frame() {
-    host().poll_input(vbl);
-    const int status = host().quit_request(vbl);
+    host().poll_input(frames_run);
+    const int status = host().quit_request(frames_run);
     if (status >= 0) quit_program(status);
     pollKeyEvent();
     if (command) open_command();
@@ -163,6 +176,7 @@ void run_frame() {
     CALC_SOUND();
     if (exact) host().pace();
     vblupdate();
+    frames_run++;
     host().hand_sound_block();
 }
 

@@ -63,6 +63,8 @@ const Option options[] = {
     {"--trace", "FILE", &Settings::trace, "One line per executed instruction into FILE"},
     {"--unpaced", nullptr, &Settings::unpaced,
      "Run as fast as the host allows (the options menu's \"a donf...\")"},
+    {"--load-state", "FILE", &Settings::load_state,
+     "Start from the machine saved in FILE (its media replace those named here)"},
 };
 
 // A whole number no smaller than least; says so when it is not.

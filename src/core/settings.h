@@ -23,6 +23,7 @@ struct Settings {
     std::string script;               // timed input and actions
     std::string trace;                // instruction trace
     bool unpaced = false;             // frames back to back (the options menu's full speed)
+    std::string load_state;           // save state the run starts from
 
     const std::string &disk(int drive) const;
     std::string &disk(int drive);

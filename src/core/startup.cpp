@@ -11,6 +11,7 @@
 #include "core/machine.h"
 #include "core/media.h"
 #include "core/rom_images.h"
+#include "core/savestate.h"
 #include "core/settings.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
@@ -114,6 +115,7 @@ void start_machine() {
     ColdReset();
     screen_refresh = -1;  // the first frame shows the whole of video memory, as the gate array
     command = 0;
+    if (!settings.load_state.empty() && !load_state_and_tell(settings.load_state)) quit_program(1);
 }
 
 void ColdReset() {

@@ -1,8 +1,8 @@
 // The TO8 keyboard as the patched monitor routine sees it, and joystick 0 on the numeric
 // keypad. Key events arrive as PC scan codes; modifiers and lock keys change kb_state,
-// Escape, F9 and F10 ask for the menus and the debugger, other keys go through the key
-// tables into the operand cell that the monitor reads and into the key bits of the I/O
-// registers.
+// Escape, F9 and F10 ask for the menus and the debugger, F5 and F6 for the quick slot's save
+// and load, other keys go through the key tables into the operand cell that the monitor reads
+// and into the key bits of the I/O registers.
 #include "hw/keyboard.h"
 
 #include "core/memory.h"
@@ -65,6 +65,8 @@ constexpr int SC_LCONTROL = 29;
 constexpr int SC_LSHIFT = 42;
 constexpr int SC_RSHIFT = 54;
 constexpr int SC_CAPSLOCK = 58;
+constexpr int SC_F5 = 63;
+constexpr int SC_F6 = 64;
 constexpr int SC_F9 = 67;
 constexpr int SC_F10 = 68;
 constexpr int SC_NUMLOCK = 69;
@@ -189,6 +191,9 @@ void KeyboardHandler(int key, int release) {
         case SC_ESC: command_key(1, release); break;
         case SC_F9: command_key(2, release); break;
         case SC_F10: command_key(3, release); break;
+        // The quick slot's save and load: F5 is a TO8 key in the table, but no longer reaches it.
+        case SC_F5: command_key(4, release); break;
+        case SC_F6: command_key(5, release); break;
         case SC_LCONTROL: MON[1][CONTROL_CELL] = release ? 0 : 1; break;
         case SC_LSHIFT:
         case SC_RSHIFT: kb_state = with_bit(kb_state, SHIFT, !release); break;

@@ -35,7 +35,7 @@ inline int (&j0_dir)[2] = keyboard.j0_dir;
 constexpr int KEY_CELL = 0xF0F8 - 0xE000;      // the key code
 constexpr int CONTROL_CELL = 0xF125 - 0xE000;  // Control held: 1, else 0
 
-extern int command;  // 0 none, 1 main menu, 2 options menu, 3 debugger
+extern int command;  // 0 none, 1 main menu, 2 options menu, 3 debugger, 4/5 quick save/load
 extern std::atomic<int> last_scancode;  // last raw code recorded (Allegro key, 0x80 release)
 
 // Key tables by PC scan code (set 1, +128 for the 0xE0-prefixed keys). key_code: 0 no TO8

@@ -17,6 +17,7 @@
 #include "hw/sound.h"
 #include "hw/video.h"
 #include "ui/menu_dialogs.h"
+#include "ui/state_menu.h"
 
 namespace ostra {
 
@@ -38,7 +39,8 @@ void *text(const char *s) { return const_cast<char *>(s); }
 
 // Objects of the dialogs, by index.
 enum { MAIN_DISKS = 2, MAIN_K7, MAIN_MEMO7, MAIN_OPTIONS, MAIN_QUIT };
-enum { OPT_SOFT_RESET = 3, OPT_HARD_RESET, OPT_EXACTE, OPT_DONF, OPT_SON, OPT_PAS_DE_SON };
+enum { OPT_SOFT_RESET = 3, OPT_HARD_RESET, OPT_EXACTE, OPT_DONF, OPT_SON, OPT_PAS_DE_SON, OPT_SAVE_STATE,
+       OPT_LOAD_STATE };
 enum { DISK_0 = 2 };
 enum { K7_READ = 2, K7_REWIND };
 
@@ -93,6 +95,8 @@ void options_menu() {
     read_back_options();
     if (chosen == OPT_SOFT_RESET) soft_reset();
     if (chosen == OPT_HARD_RESET) ColdReset();
+    if (chosen == OPT_SAVE_STATE) menu_save_state();
+    if (chosen == OPT_LOAD_STATE) menu_load_state();
 }
 
 }  // namespace
@@ -119,6 +123,8 @@ DIALOG menudial2[] = {
     RADIO(166, 88, "a &donf...", 'd', 1),
     RADIO(30, 112, "&son", 's', 2),
     RADIO(166, 112, "&pas de son", 'p', 2),
+    BUTTON(30, 136, 126, "Sau&ver l'état", 'v'),
+    BUTTON(164, 136, 126, "&Charger l'état", 'c'),
     RETOUR,
     END,
 };
