@@ -39,14 +39,15 @@ def crc16(data):
     return r
 
 
-def sap_image(track0_sector1):
-    """One track of 16 records; sector 1 holds the given bytes, the others zeros."""
+def sap_image(track0_sector1, tracks=1):
+    """Tracks of 16 records; track 0 sector 1 holds the given bytes, the others zeros."""
     image = bytearray(b"\x01test image".ljust(66, b" "))
-    for sector in range(1, 17):
-        plain = track0_sector1 if sector == 1 else bytes(256)
-        head = bytes([0, 0, 0, sector])
-        c = crc16(head + plain)
-        image += head + bytes(b ^ 0xB3 for b in plain) + bytes([c >> 8, c & 0xFF])
+    for track in range(tracks):
+        for sector in range(1, 17):
+            plain = track0_sector1 if (track, sector) == (0, 1) else bytes(256)
+            head = bytes([0, 0, track, sector])
+            c = crc16(head + plain)
+            image += head + bytes(b ^ 0xB3 for b in plain) + bytes([c >> 8, c & 0xFF])
     return bytes(image)
 
 
