@@ -53,10 +53,12 @@ bool load_from(const std::string &path) {
     return false;
 }
 
-// The selector's path, kept from one opening to the next; it starts in states/ when there is one.
+// The selector opens in the folder of the last file chosen, at first in states/ when there is
+// one, with no file name typed yet.
 char *selector_path() {
     static char path[PATH_SIZE];
-    if (!path[0]) std::snprintf(path, PATH_SIZE, "%s", std::filesystem::is_directory("states") ? "states/" : ".");
+    if (!path[0]) std::snprintf(path, PATH_SIZE, "%s", std::filesystem::is_directory("states") ? "states/" : "./");
+    *get_filename(path) = '\0';
     return path;
 }
 
