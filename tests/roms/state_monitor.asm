@@ -43,13 +43,7 @@ reset   ORCC    #$50
         STA     BUZZ
         LDA     #PRC_RUN
         STA     $E7C3
-        CLR     $E7DB           ; the 16 colours
-        LDX     #colours
-        LDB     #32
-pal     LDA     ,X+
-        STA     $E7DA
-        DECB
-        BNE     pal
+        JSR     setpal          ; the 16 colours
         LDA     #$7B            ; 16-colour bitmap
         STA     $E7DC
         CLR     $E7C8           ; system PIA port A: all inputs, its data readable
@@ -231,9 +225,7 @@ irq1    LDA     $E7C0
         LBSR    mix
 irq2    RTI
 
-* Colour i: red i, green 15 - i, blue 5i mod 16 (green and red first, then blue).
-colours FCB     $F0,$00,$E1,$05,$D2,$0A,$C3,$0F,$B4,$04,$A5,$09,$96,$0E,$87,$03
-        FCB     $78,$08,$69,$0D,$5A,$02,$4B,$07,$3C,$0C,$2D,$01,$1E,$06,$0F,$0B
+        INCLUDE palette.inc
 
 ignore  RTI
 
