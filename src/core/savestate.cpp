@@ -66,7 +66,7 @@ bool fail(std::string &why, const std::string &reason) {
 bool check_frame(const std::vector<uint8_t> &bytes, size_t &end, std::string &why) {
     const size_t n = bytes.size();
     const size_t magic = std::min(n, sizeof MAGIC);
-    if (std::memcmp(bytes.data(), MAGIC, magic) != 0) return fail(why, "not an Ostra state file");
+    if (magic && std::memcmp(bytes.data(), MAGIC, magic) != 0) return fail(why, "not an Ostra state file");
     if (n < HEADER + TRAILER) return fail(why, "truncated: " + std::to_string(n) + " bytes");
     const uint32_t version = le32(&bytes[8]);
     if (version != STATE_FORMAT_VERSION)

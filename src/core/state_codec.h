@@ -4,7 +4,6 @@
 // pointer), a path its length (32 bits) and its bytes.
 #pragma once
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>

@@ -83,6 +83,7 @@ class SaveStateRoundTrip(unittest.TestCase):
             at_n = sections(whole.read("at_n.state"))
             self.assertEqual(struct.unpack("<i", at_n["CPU "][84:88])[0], -1, "the processor waits in CWAI")
             self.assertEqual(struct.unpack("<i", at_n["KEYB"][16:20])[0], 17, "Z (scan code 17) is held down")
+            self.assertGreater(struct.unpack("<i", at_n["VIDE"][4:8])[0], N, "the 80-column switch-over pending")
             self.script(split, "second", [(f - N, a) for f, a in INPUT if f >= N] + [(M, "save-state end.state")])
             self.run_ok(split, "--load-state", "at_n.state", "--frames", M, "--script", "second",
                         "--screenshot", "end.png", "--wav", "run.wav")
