@@ -4,6 +4,7 @@
 // pointer), a path its length (32 bits) and its bytes.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,6 +35,9 @@ class StateWriter {
     void put(T &v) {
         if constexpr (std::is_integral_v<T>) {
             for (size_t i = 0; i < sizeof(T); i++) out_.push_back(static_cast<uint8_t>(uint64_t(v) >> (8 * i)));
+        } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_all_extents_t<T>, uint8_t>) {
+            const uint8_t *bytes = reinterpret_cast<const uint8_t *>(&v);  // banks of bytes, whole
+            out_.insert(out_.end(), bytes, bytes + sizeof(T));
         } else if constexpr (std::is_array_v<T>) {
             for (auto &e : v) put(e);
         } else if constexpr (std::is_same_v<T, cell *>) {
@@ -70,6 +74,10 @@ class StateReader {
             for (size_t i = 0; i < sizeof(T); i++) u |= uint64_t(p_[i]) << (8 * i);
             p_ += sizeof(T);
             v = static_cast<T>(u);
+        } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_all_extents_t<T>, uint8_t>) {
+            if (!take(sizeof(T), name)) return;
+            std::memcpy(&v, p_, sizeof(T));
+            p_ += sizeof(T);
         } else if constexpr (std::is_array_v<T>) {
             for (auto &e : v) get(name, e);
         } else if constexpr (std::is_same_v<T, cell *>) {
