@@ -14,6 +14,7 @@ run_packages=(
   liballegro4-dev libloadpng4-dev           # Allegro 4 (window, input, sound) and its PNG add-on
   libasound2-dev                            # ALSA, to keep its probe quiet without a sound card
   libcli11-dev nlohmann-json3-dev           # command lines; the vector runner's JSON
+  nettle-dev zlib1g-dev                     # save states: SHA-256 of the ROM images, CRC-32 of the file
 )
 # The tests, on top of those.
 test_packages=(

@@ -12,7 +12,7 @@ set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 build="$src/build-fuzz"
-targets=(sap k7 m7 rom asm frame)
+targets=(sap k7 m7 rom asm frame state)
 bash "$src/scripts/deps.sh" test
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRA_FUZZ=ON \

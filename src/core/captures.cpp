@@ -50,6 +50,8 @@ bool start_captures(const Settings &s) {
     return running = true;
 }
 
+void mark_run_failed() { failed = true; }
+
 bool save_screen_png(const std::string &path, std::string &why) {
     PALETTE colours;
     for (int e = 0; e < PAL_SIZE; e++) colours[e] = pc_color(e);

@@ -18,6 +18,9 @@ bool save_screen_png(const std::string &path, std::string &why);
 // The same as a capture of the run: a failure is told on standard error and ends the run
 // with status 1.
 bool write_screenshot(const std::string &path);
+// Something the run was asked to do could not be done (a scripted save or load): the run
+// ends with status 1, as when a capture could not be written.
+void mark_run_failed();
 // On the way out: --screenshot written, the WAV's sizes set and the trace closed. Returns the
 // exit status, 1 instead of 0 when a capture could not be written.
 int finish_captures(int status);

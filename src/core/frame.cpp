@@ -1,7 +1,8 @@
 // The frame loop: 312 lines of 64 cycles, the beam bits of 0xE7E7, the keyboard and timer
 // interrupts, the end-of-frame sound and pacing, and the menus and debugger between frames.
 // Time is the frame count: the 50 Hz tick vbl advances once per emulated frame, and the host
-// only paces frames to real time (when real-time speed is on).
+// only paces frames to real time (when real-time speed is on). The host's own timeline (its
+// script, --frames) counts the frames this run has made, whatever vbl a restored state brought.
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/settings.h"
@@ -13,13 +14,15 @@
 #include "hw/video.h"
 #include "ui/debugger.h"
 #include "ui/menus.h"
+#include "ui/state_menu.h"
 
 namespace ostra {
 
-int wait;
-int vbl;
+Timebase timebase;
 int exact = -1;
 std::atomic<int> quit_requested;
+
+int frames_run;
 
 namespace {
 
@@ -118,6 +121,15 @@ void open_command() {
             hand_host_to(open_debugger);
             resume_past_breakpoint();
             break;
+        case 4:
+        case 5: {
+            // F5 and F6 save and load between two frames, the keys kept from the TO8; a dialog
+            // opens only to tell what went wrong.
+            const bool save = command == 4;
+            command = 0;
+            if (!(save ? quick_save() : quick_load())) hand_host_to(tell_state_problem);
+            break;
+        }
         default: hand_host_to(menu); break;
     }
 }
@@ -154,7 +166,7 @@ void vblupdate() { vbl++; }
 void follow_speed_setting() { exact = settings.unpaced ? 0 : -1; }
 
 void run_frame() {
-    host().poll_input(vbl);
+    host().poll_input(frames_run);
     const int status = pending_quit();
     if (status >= 0) quit_program(status);
     pollKeyEvent();
@@ -185,6 +197,7 @@ void run_frame() {
     CALC_SOUND();
     if (exact) host().pace();
     vblupdate();
+    frames_run++;
     host().hand_sound_block();
 }
 

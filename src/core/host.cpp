@@ -30,7 +30,7 @@ int run_end_status(int frame) {
     return -1;
 }
 
-int pending_quit() { return host().quit_request(vbl); }
+int pending_quit() { return host().quit_request(frames_run); }
 
 void catch_quit_signals() {
     std::signal(SIGINT, on_quit_signal);

@@ -11,6 +11,7 @@
 
 #include "core/captures.h"
 #include "core/host.h"
+#include "core/savestate.h"
 #include "core/script.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
@@ -75,6 +76,8 @@ class HeadlessHost : public Host {
             case ScriptAction::FIRE: joystick0_fire(a.value); break;
             case ScriptAction::POINTER: pointer(a); break;
             case ScriptAction::SCREENSHOT: write_screenshot(a.file); break;
+            case ScriptAction::SAVE_STATE: save_state_and_tell(a.file); break;
+            case ScriptAction::LOAD_STATE: load_state_and_tell(a.file); break;
             case ScriptAction::QUIT: quit_ = true; break;
         }
     }

@@ -5,20 +5,27 @@
 #include <cstdint>
 #include <string>
 
+#include "cpu/cpu.h"  // the processor's wait
+
 namespace ostra {
 
 constexpr uint32_t FRAME_CYCLES = 19968;  // 312 lines x 64 cycles
 
-// The processor's waits: while `wait` is non-zero no instruction runs, but the frame loop
-// keeps its lines, beam bits and timer stretch, so time passes. CWAI has stacked the whole
-// state and waits for an interrupt it accepts; SYNC waits for any interrupt request, masked
-// or not. The wait lasts across frames until an interrupt ends it (or a reset).
-constexpr int WAIT_CWAI = -1;
-constexpr int WAIT_SYNC = 1;
-extern int wait;
-extern int vbl;                  // 50 Hz ticks since start-up: one per emulated frame
+// The machine's time base: the 50 Hz tick count, one per emulated frame, from which the frame
+// loop times the MC6846's interrupt (with the divisor in 0xE7C7) and the 80-column switch-over.
+struct Timebase {
+    int vbl;  // 50 Hz ticks since start-up
+
+    template <class F>
+    constexpr void visit(F &&f) { f("vbl", vbl); }
+};
+STATE_LISTS_EVERY_MEMBER(Timebase);
+
+extern Timebase timebase;
+inline int &vbl = timebase.vbl;
 extern int exact;                // non-zero: each frame waits for the host's next 50 Hz tick
 extern std::atomic<int> quit_requested;  // the window's close button was pressed
+extern int frames_run;           // frames made by this run (the script's and --frames' timeline)
 
 // Start-up, in the order main() performs it.
 void print_banner();

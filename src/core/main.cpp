@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/captures.h"
+#include "core/file_checks.h"
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/media.h"
@@ -28,6 +29,8 @@ int main(int argc, char **argv) {
     // Every file is checked before anything is loaded or written.
     std::string error;
     if (!check_media(settings, error)) return refuse("cannot load " + error);
+    if (!settings.load_state.empty() && !input_path_ok(settings.load_state, error))
+        return refuse("cannot load " + settings.load_state + ": " + error);
     std::vector<ScriptAction> script;
     if (!settings.script.empty() && !read_script(settings.script, script, error)) return refuse(error);
     std::u32string typed;

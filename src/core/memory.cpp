@@ -14,9 +14,8 @@ cell *ROM[4];
 cell *RAM[32];
 cell *EXT;
 cell *MON[2];
-cell *MAPPER[16];
-int IS_VRAM[16];
-int baROM;
+PageTable memory_map;
+PageFlags page_flags;
 
 namespace {
 

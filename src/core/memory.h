@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/state_fields.h"
+
 namespace ostra {
 
 // One emulated byte: writers store 0..255, readers take the low 8 bits.
@@ -16,9 +18,29 @@ extern cell *RAM[32];                 // RAM banks 0..31 (0..3 displayable)
 extern cell *EXT;                     // the cartridge (MEMO7) bank
 extern cell *MON[2];                  // monitor banks, seen at 0xE000-0xFFFF
 
-extern cell *MAPPER[16];              // page p -> cell holding address p*4096
-extern int IS_VRAM[16];               // non-zero: the page shows the displayed video bank
-extern int baROM;                     // ROM bank last selected for the cartridge space
+// The page table and the page flags as the banking registers set them. A save state writes
+// each page as the bank and quarter it shows, never the pointer.
+struct PageTable {
+    cell *MAPPER[16];  // page p -> cell holding address p*4096
+
+    template <class F>
+    constexpr void visit(F &&f) { f("MAPPER", MAPPER); }
+};
+struct PageFlags {
+    int IS_VRAM[16];   // non-zero: the page shows the displayed video bank
+    int baROM;         // ROM bank last selected for the cartridge space
+
+    template <class F>
+    constexpr void visit(F &&f) { f("IS_VRAM", IS_VRAM), f("baROM", baROM); }
+};
+STATE_LISTS_EVERY_MEMBER(PageTable);
+STATE_LISTS_EVERY_MEMBER(PageFlags);
+
+extern PageTable memory_map;
+extern PageFlags page_flags;
+inline cell *(&MAPPER)[16] = memory_map.MAPPER;
+inline int (&IS_VRAM)[16] = page_flags.IS_VRAM;
+inline int &baROM = page_flags.baROM;
 
 // Allocates every bank once (printing one line per bank), then sets the power-on page table.
 void setup_mem();

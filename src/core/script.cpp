@@ -138,6 +138,17 @@ bool screenshot_action(Line &l, std::string &why) {
     return true;
 }
 
+// The file of a save may not exist yet; the file of a load may be one that the script saves
+// earlier: it is read when its frame comes.
+bool state_action(Line &l, ScriptAction::Kind kind, std::string &why) {
+    const char *name = kind == ScriptAction::SAVE_STATE ? "save-state" : "load-state";
+    std::string file = l.word();
+    if (file.empty() || !l.at_end()) return fail(why, std::string(name) + " takes one FILE");
+    if (kind == ScriptAction::SAVE_STATE && !output_path_ok(file, why)) return false;
+    l.out.push_back({l.frame, kind, 0, 0, 0, file});
+    return true;
+}
+
 bool quit_action(Line &l, std::string &why) {
     l.add(ScriptAction::QUIT, 0);
     return l.at_end() || fail(why, "quit takes nothing");
@@ -156,6 +167,8 @@ const Action actions[] = {
     {"mouse", mouse_action},
     {"click", click_action},
     {"screenshot", screenshot_action},
+    {"save-state", [](Line &l, std::string &w) { return state_action(l, ScriptAction::SAVE_STATE, w); }},
+    {"load-state", [](Line &l, std::string &w) { return state_action(l, ScriptAction::LOAD_STATE, w); }},
     {"quit", quit_action},
 };
 

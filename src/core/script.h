@@ -7,6 +7,7 @@
 //   mouse X Y                        pointer moved to (X, Y), 0-639 and 0-399
 //   click left|right                 button pressed, released 3 frames later
 //   screenshot FILE.png              the screen at that frame
+//   save-state FILE | load-state FILE  the whole machine saved to FILE, or restored from it
 //   quit                             the run ends there, status 0
 // Blank lines and lines starting with # are skipped. FRAME counts the frames run before the
 // action, from 0.
@@ -17,12 +18,12 @@
 namespace ostra {
 
 struct ScriptAction {
-    enum Kind { KEY, JOYSTICK, FIRE, POINTER, SCREENSHOT, QUIT };
+    enum Kind { KEY, JOYSTICK, FIRE, POINTER, SCREENSHOT, SAVE_STATE, LOAD_STATE, QUIT };
     long frame;
     Kind kind;
     int value;         // KEY raw code, JOYSTICK nibble (active low), FIRE 1 down, POINTER flags
     int x = 0, y = 0;  // POINTER position of a move
-    std::string file;  // SCREENSHOT
+    std::string file;  // SCREENSHOT, SAVE_STATE, LOAD_STATE
 };
 
 // Reads a script; false, with "FILE:LINE: reason" when a line cannot be read, or "cannot read

@@ -81,6 +81,8 @@ const Option options[] = {
     {"--m7-folder", "DIR", &Settings::m7_folder, "Folder the cartridge selector opens in", 0, 0, KEPT},
     {"--screenshot-folder", "DIR", &Settings::screenshot_folder,
      "Folder of the pictures F12 writes (ostra-0001.png...)", 0, 0, KEPT},
+    {"--load-state", "FILE", &Settings::load_state,
+     "Start from the machine saved in FILE (its media replace those named here)"},
 };
 
 const char *key_of(const Option &o) { return o.name + 2; }  // without "--"

@@ -25,6 +25,7 @@ struct Settings {
     long type_at = 100;
     std::string script;               // timed input and actions
     std::string trace;                // instruction trace
+    std::string load_state;           // save state the run starts from
 
     // Kept in the settings file.
     bool unpaced = false;             // frames back to back (the options menu's full speed)

@@ -13,6 +13,7 @@
 #include "core/machine.h"
 #include "core/media.h"
 #include "core/rom_images.h"
+#include "core/savestate.h"
 #include "core/settings.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
@@ -125,11 +126,14 @@ void start_machine() {
     follow_speed_setting();
     InstallKeyboard();
     SetGraphicMode(MODE_REOPEN);
-    if (!h.screen_ready() || !start_captures(settings)) quit_program(1);
-    catch_quit_signals();
+    if (!h.screen_ready()) quit_program(1);
     ColdReset();
     screen_refresh = -1;  // the first frame shows the whole of video memory, as the gate array
     command = 0;
+    // A state refused is told before any capture is made: the run writes nothing.
+    if (!settings.load_state.empty() && !load_state_and_tell(settings.load_state)) quit_program(1);
+    if (!start_captures(settings)) quit_program(1);
+    catch_quit_signals();
 }
 
 void ColdReset() {

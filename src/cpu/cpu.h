@@ -4,22 +4,50 @@
 #include <cstdint>
 
 #include "core/memory.h"
+#include "core/state_fields.h"
 
 namespace ostra {
 
-// Registers; only the low 8 or 16 bits carry the value. D is a working copy of A:B that
-// handlers rebuild before reading it.
-extern unsigned A, B, D, X, Y, U, S, PC, DP, CC;
-extern unsigned m;   // last byte fetched: the opcode on entry to a handler, then postbytes
-extern unsigned M;   // effective address of the current memory operand
+// The processor's state, whole: the register file, the deferred condition codes, the
+// cycle position within the frame and the wait of CWAI or SYNC. The names below are
+// references into it, so that every handler reads and writes the struct directly.
+struct Cpu {
+    // Registers; only the low 8 or 16 bits carry the value. D is a working copy of A:B that
+    // handlers rebuild before reading it.
+    unsigned A, B, D, X, Y, U, S, PC, DP, CC;
+    unsigned m;  // last byte fetched: the opcode on entry to a handler, then postbytes
+    unsigned M;  // effective address of the current memory operand
+    // Deferred condition codes: instructions store these, getcc() assembles the CC byte.
+    //   C = bit 8 of res, Z = (res & 0xFF) == 0, N = bit 7 of sign,
+    //   V = bit 7 of ~(m1 ^ m2) & (m1 ^ ovfl), H = bit 4 of (h1 & 15) + (h2 & 15),
+    //   E, F, I held literally in ccrest.
+    int res, m1, m2, sign, ovfl, h1, h2, ccrest;
+    uint32_t cl;  // cycle counter within the current frame
+    // The processor's waits: while `wait` is non-zero no instruction runs, but the frame loop
+    // keeps its lines, beam bits and timer stretch, so time passes. CWAI has stacked the whole
+    // state and waits for an interrupt it accepts; SYNC waits for any interrupt request,
+    // masked or not. The wait lasts across frames until an interrupt ends it (or a reset).
+    int wait;
 
-// Deferred condition codes: instructions store these, getcc() assembles the CC byte.
-//   C = bit 8 of res, Z = (res & 0xFF) == 0, N = bit 7 of sign,
-//   V = bit 7 of ~(m1 ^ m2) & (m1 ^ ovfl), H = bit 4 of (h1 & 15) + (h2 & 15),
-//   E, F, I held literally in ccrest.
-extern int res, m1, m2, sign, ovfl, h1, h2, ccrest;
+    template <class F>
+    constexpr void visit(F &&f) {
+        f("A", A), f("B", B), f("D", D), f("X", X), f("Y", Y), f("U", U), f("S", S);
+        f("PC", PC), f("DP", DP), f("CC", CC), f("m", m), f("M", M);
+        f("res", res), f("m1", m1), f("m2", m2), f("sign", sign), f("ovfl", ovfl);
+        f("h1", h1), f("h2", h2), f("ccrest", ccrest), f("cl", cl), f("wait", wait);
+    }
+};
+STATE_LISTS_EVERY_MEMBER(Cpu);
 
-extern uint32_t cl;  // cycle counter within the current frame
+extern Cpu cpu;
+inline unsigned &A = cpu.A, &B = cpu.B, &D = cpu.D, &X = cpu.X, &Y = cpu.Y, &U = cpu.U, &S = cpu.S;
+inline unsigned &PC = cpu.PC, &DP = cpu.DP, &CC = cpu.CC, &m = cpu.m, &M = cpu.M;
+inline int &res = cpu.res, &m1 = cpu.m1, &m2 = cpu.m2, &sign = cpu.sign, &ovfl = cpu.ovfl;
+inline int &h1 = cpu.h1, &h2 = cpu.h2, &ccrest = cpu.ccrest;
+inline uint32_t &cl = cpu.cl;
+inline int &wait = cpu.wait;
+constexpr int WAIT_CWAI = -1;
+constexpr int WAIT_SYNC = 1;
 
 using handler = void (*)();
 extern handler PFONCT[256];    // page 0

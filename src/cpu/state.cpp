@@ -5,9 +5,7 @@
 
 namespace ostra {
 
-unsigned A, B, D, X, Y, U, S, PC, DP, CC, m, M;
-int res, m1, m2, sign, ovfl, h1, h2, ccrest;
-uint32_t cl;
+Cpu cpu;
 unsigned *exreg[16];
 
 int getcc() {

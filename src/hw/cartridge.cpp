@@ -2,6 +2,7 @@
 #include "hw/cartridge.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/host_file.h"
 #include "core/memory.h"
@@ -27,5 +28,7 @@ bool load_memo7(const char *path, FileRefusal *why) {
 }
 
 const std::string &memo7_name() { return MEMO7name; }
+
+void set_memo7_name(const std::string &path) { MEMO7name = path; }
 
 }  // namespace ostra

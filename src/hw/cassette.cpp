@@ -1,6 +1,8 @@
 // The cassette reader: a K7 image is the byte stream the monitor would have read from tape.
 #include "hw/cassette.h"
 
+#include <string>
+
 #include "core/host_file.h"
 
 namespace ostra {
@@ -8,15 +10,16 @@ namespace ostra {
 FILE *K7in;
 
 namespace {
-std::string K7name;
+std::string K7name;  // the path of the cassette in K7in
 }
 
 bool k7_insert(const char *path, FileRefusal *why) {
+    const std::string name = path;  // path may be k7_name(), which the eject clears
     k7_eject();
-    FILE *f = open_for_reading(path, why);
+    FILE *f = open_for_reading(name.c_str(), why);
     if (!f) return false;
     K7in = f;
-    K7name = path;
+    K7name = name;
     return true;
 }
 
@@ -36,6 +39,12 @@ int k7_read_byte() {
     if (!K7in) return -1;
     const int c = std::fgetc(K7in);
     return c == EOF ? 0xFF : c;  // past the end the reader sees a blank tape
+}
+
+long k7_position() { return K7in ? std::ftell(K7in) : 0; }
+
+void k7_seek(long position) {
+    if (K7in) std::fseek(K7in, position, SEEK_SET);
 }
 
 }  // namespace ostra

@@ -17,5 +17,9 @@ void k7_eject();   // closes the cassette in use, if any
 const std::string &k7_name();  // the file of the cassette in the reader; empty when none
 // The next byte of the cassette (0xFF once past its end), or -1 when the reader is empty.
 int k7_read_byte();
+// The tape's position in bytes from its start; k7_seek moves the tape (nothing without a
+// cassette).
+long k7_position();
+void k7_seek(long position);
 
 }  // namespace ostra

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/memory.h"
+#include "core/state_fields.h"
 
 namespace ostra {
 
@@ -32,11 +33,36 @@ constexpr unsigned IO_E7E7 = 0xE7E7;   // memory controller: banking mode, beam 
 constexpr unsigned IO_FIRST = 0xE7C0;
 constexpr unsigned IO_LAST = 0xE7FF;
 
-extern unsigned port0, CRC, PRC;
-extern unsigned DDRA, ORA, DDRB, ORB, CRA, CRB;
-extern unsigned DDRA2, ORA2, DDRB2, ORB2, CRA2, CRB2;
-extern unsigned GE7DA, GE7DB, GE7DC, GE7DD, GE7E5, GE7E6, GE7E7;
-extern int palette[32];  // TO8 palette: 16 colours x 2 bytes as written
+// The registers of the I/O page. Their readable copies are the cells 0x7C0-0x7FF of both
+// monitor banks (mirror() below), which a save state writes beside this struct.
+struct IoRegisters {
+    unsigned port0, CRC, PRC;                        // MC6846
+    unsigned DDRA, ORA, DDRB, ORB, CRA, CRB;         // system PIA
+    unsigned DDRA2, ORA2, DDRB2, ORB2, CRA2, CRB2;   // music-and-games PIA
+    unsigned GE7DA, GE7DB, GE7DC, GE7DD, GE7E5, GE7E6, GE7E7;  // gate array, memory controller
+    int palette[32];  // TO8 palette: 16 colours x 2 bytes as written
+
+    template <class F>
+    constexpr void visit(F &&f) {
+        f("port0", port0), f("CRC", CRC), f("PRC", PRC);
+        f("DDRA", DDRA), f("ORA", ORA), f("DDRB", DDRB), f("ORB", ORB), f("CRA", CRA), f("CRB", CRB);
+        f("DDRA2", DDRA2), f("ORA2", ORA2), f("DDRB2", DDRB2), f("ORB2", ORB2);
+        f("CRA2", CRA2), f("CRB2", CRB2);
+        f("GE7DA", GE7DA), f("GE7DB", GE7DB), f("GE7DC", GE7DC), f("GE7DD", GE7DD);
+        f("GE7E5", GE7E5), f("GE7E6", GE7E6), f("GE7E7", GE7E7);
+        f("palette", palette);
+    }
+};
+STATE_LISTS_EVERY_MEMBER(IoRegisters);
+
+extern IoRegisters io;
+inline unsigned &port0 = io.port0, &CRC = io.CRC, &PRC = io.PRC;
+inline unsigned &DDRA = io.DDRA, &ORA = io.ORA, &DDRB = io.DDRB, &ORB = io.ORB, &CRA = io.CRA, &CRB = io.CRB;
+inline unsigned &DDRA2 = io.DDRA2, &ORA2 = io.ORA2, &DDRB2 = io.DDRB2, &ORB2 = io.ORB2;
+inline unsigned &CRA2 = io.CRA2, &CRB2 = io.CRB2;
+inline unsigned &GE7DA = io.GE7DA, &GE7DB = io.GE7DB, &GE7DC = io.GE7DC, &GE7DD = io.GE7DD;
+inline unsigned &GE7E5 = io.GE7E5, &GE7E6 = io.GE7E6, &GE7E7 = io.GE7E7;
+inline int (&palette)[32] = io.palette;
 
 // The readable copy of a register: cell (address - 0xE000) of both monitor banks.
 inline void mirror(unsigned adr, unsigned v) {

@@ -1,8 +1,8 @@
 // The TO8 keyboard as the patched monitor routine sees it, and joystick 0 on the numeric
 // keypad. Key events arrive as PC scan codes; modifiers and lock keys change kb_state,
-// Escape, F9 and F10 ask for the menus and the debugger, other keys go through the key
-// tables into the operand cell that the monitor reads and into the key bits of the I/O
-// registers.
+// Escape, F9 and F10 ask for the menus and the debugger, F5 and F6 for the quick slot's save
+// and load, other keys go through the key tables into the operand cell that the monitor reads
+// and into the key bits of the I/O registers.
 #include "hw/keyboard.h"
 
 #include <algorithm>
@@ -14,10 +14,8 @@
 
 namespace ostra {
 
+Keyboard keyboard = {0, 0, {15, 15}, -1};
 int command;
-int TO_keypressed;
-int kb_state;
-int j0_dir[2] = {15, 15};
 std::atomic<int> last_scancode;
 KeyHandler KeyboardCallBack;
 
@@ -70,6 +68,8 @@ constexpr int SC_LCONTROL = 29;
 constexpr int SC_LSHIFT = 42;
 constexpr int SC_RSHIFT = 54;
 constexpr int SC_CAPSLOCK = 58;
+constexpr int SC_F5 = 63;
+constexpr int SC_F6 = 64;
 constexpr int SC_F9 = 67;
 constexpr int SC_F10 = 68;
 constexpr int SC_NUMLOCK = 69;
@@ -79,10 +79,6 @@ constexpr int SC_ALTGR = 184;
 
 constexpr uint8_t KEYPAD_ENTRY = 254;
 constexpr int J0_NONE = 15;
-
-// Operands of two LDA # instructions of the patched monitor routine (monitor bank 1).
-constexpr int KEY_CELL = 0xF0F8 - 0xE000;      // the key code
-constexpr int CONTROL_CELL = 0xF125 - 0xE000;  // Control held: 1, else 0
 
 // The monitor's keyboard routine, made to read the key cells instead of scanning.
 struct MonitorPatch {
@@ -105,7 +101,7 @@ EventRing<int, 64> key_events;
 int prev_code;  // the raw code delivered last
 bool delivered_down[128];  // by Allegro key: its press delivered, its release not yet
 constexpr int NO_KEY = -1;
-int held_key = NO_KEY;  // scan code of the TO8 key last pressed, until its release
+int &held_key = keyboard.held_key;
 
 // A device value under the direction register: input bits take it, output bits keep theirs.
 void merge_input(unsigned &reg, unsigned ddr, unsigned cr, unsigned adr, unsigned v) {
@@ -199,6 +195,9 @@ void KeyboardHandler(int key, int release) {
         case SC_ESC: command_key(1, release); break;
         case SC_F9: command_key(2, release); break;
         case SC_F10: command_key(3, release); break;
+        // The quick slot's save and load: F5 is a TO8 key in the table, but no longer reaches it.
+        case SC_F5: command_key(4, release); break;
+        case SC_F6: command_key(5, release); break;
         case SC_LCONTROL: MON[1][CONTROL_CELL] = release ? 0 : 1; break;
         case SC_LSHIFT:
         case SC_RSHIFT: kb_state = with_bit(kb_state, SHIFT, !release); break;

@@ -6,12 +6,36 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/state_fields.h"
+
 namespace ostra {
 
-extern int command;        // 0 none, 1 main menu, 2 options menu, 3 debugger
-extern int TO_keypressed;  // a keyboard interrupt is pending
-extern int kb_state;       // 0x001 Shift, 0x004 AltGr, 0x200 NumLock, 0x400 Caps Lock
-extern int j0_dir[2];      // joystick 0: direction in force, direction held before; 15 none
+// The keyboard and joystick 0 as the machine sees them. The key cells that the patched
+// monitor routine reads (below) live in monitor bank 1; a save state writes them beside it.
+struct Keyboard {
+    int TO_keypressed;  // a keyboard interrupt is pending
+    int kb_state;       // 0x001 Shift, 0x004 AltGr, 0x200 NumLock, 0x400 Caps Lock
+    int j0_dir[2];      // joystick 0: direction in force, direction held before; 15 none
+    int held_key;       // scan code of the TO8 key last pressed, until its release; -1 none
+
+    template <class F>
+    constexpr void visit(F &&f) {
+        f("TO_keypressed", TO_keypressed), f("kb_state", kb_state), f("j0_dir", j0_dir);
+        f("held_key", held_key);
+    }
+};
+STATE_LISTS_EVERY_MEMBER(Keyboard);
+
+extern Keyboard keyboard;
+inline int &TO_keypressed = keyboard.TO_keypressed;
+inline int &kb_state = keyboard.kb_state;
+inline int (&j0_dir)[2] = keyboard.j0_dir;
+
+// Operands of two LDA # instructions of the patched monitor routine (cells of monitor bank 1).
+constexpr int KEY_CELL = 0xF0F8 - 0xE000;      // the key code
+constexpr int CONTROL_CELL = 0xF125 - 0xE000;  // Control held: 1, else 0
+
+extern int command;  // 0 none, 1 main menu, 2 options menu, 3 debugger, 4/5 quick save/load
 extern std::atomic<int> last_scancode;  // last raw code recorded (Allegro key, 0x80 release)
 
 // Key tables by PC scan code (set 1, +128 for the 0xE0-prefixed keys). key_code: 0 no TO8

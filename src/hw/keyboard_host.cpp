@@ -28,7 +28,7 @@ constexpr KeyScan translation[] = {
     {KEY_Y, 21}, {KEY_Z, 17},
     {KEY_0, 11}, {KEY_1, 2}, {KEY_2, 3}, {KEY_3, 4}, {KEY_4, 5}, {KEY_5, 6},
     {KEY_6, 7}, {KEY_7, 8}, {KEY_8, 9}, {KEY_9, 10},
-    {KEY_F1, 59}, {KEY_F2, 60}, {KEY_F3, 61}, {KEY_F4, 62}, {KEY_F5, 63},
+    {KEY_F1, 59}, {KEY_F2, 60}, {KEY_F3, 61}, {KEY_F4, 62}, {KEY_F5, 63}, {KEY_F6, 64},
     {KEY_F9, 67}, {KEY_F10, 68}, {KEY_ESC, 1},
     {KEY_MINUS, 12}, {KEY_EQUALS, 13}, {KEY_BACKSPACE, 14}, {KEY_TAB, 15},
     {KEY_OPENBRACE, 26}, {KEY_CLOSEBRACE, 27}, {KEY_ENTER, 28}, {KEY_QUOTE, 40},

@@ -13,10 +13,8 @@
 
 namespace ostra {
 
-int perif_installed;
+Pointer pointer;
 BITMAP *pen_pointer;
-int crayx, crayy;
-int pointer_on;
 
 const char pen_pointer_data[64] = {
     0, 0, 1, 1, 1, 0, 0, 0,
@@ -77,6 +75,10 @@ void InstallPointer(int perif) {
             install_callback(perif_installed == 1 ? MouseCallback : LightpenCallback);
             break;
     }
+}
+
+void pointer_restored() {
+    if (installed) installed = perif_installed == 1 ? MouseCallback : LightpenCallback;
 }
 
 void ShutDownPointer() {

@@ -3,15 +3,33 @@
 // I/O registers (and draws the light-pen cross) once a frame, after its copy to the screen.
 #pragma once
 
+#include "core/state_fields.h"
+
 struct BITMAP;  // Allegro's bitmap
 
 namespace ostra {
 
-extern int perif_installed;  // 1 mouse, 2 light pen
+// The pointer device the TO8 software chose and the light pen's cross.
+struct Pointer {
+    int perif_installed;  // 1 mouse, 2 light pen
+    int crayx, crayy;     // host position at which the cross was last handled
+    int pointer_on;       // 1 while the cross is shown
+
+    template <class F>
+    constexpr void visit(F &&f) {
+        f("perif_installed", perif_installed), f("crayx", crayx), f("crayy", crayy);
+        f("pointer_on", pointer_on);
+    }
+};
+STATE_LISTS_EVERY_MEMBER(Pointer);
+
+extern Pointer pointer;
+inline int &perif_installed = pointer.perif_installed;
+inline int &crayx = pointer.crayx, &crayy = pointer.crayy;
+inline int &pointer_on = pointer.pointer_on;
+
 extern BITMAP *pen_pointer;  // the 8 x 8 light-pen cross
 extern const char pen_pointer_data[64];  // the cross by rows: 0 clear, 1 outline, 2 centre
-extern int crayx, crayy;     // host position at which the cross was last handled
-extern int pointer_on;       // 1 while the cross is shown
 
 // Allegro's mouse event flags.
 constexpr int MOUSE_MOVED = 1;
@@ -38,6 +56,9 @@ void ShutDownPointer();
 // again, the machine untouched. Buttons the TO8 saw held and the host (buttons, at x, y) has
 // let go meanwhile are released by an event of the next frame.
 void ResumePointer(int buttons, int x, int y);
+// After the pointer's state was replaced whole (a state restored): the events go to the
+// device it names, unless they are held back for a menu.
+void pointer_restored();
 // The TO8 mouse: buttons in bits 0-1 of port A of the games PIA, movement in port0 bit 7.
 void MouseCallback(const PointerEvent &e);
 // The light pen: its button in bit 1 of port C, the cross on the host screen.

@@ -9,25 +9,23 @@
 
 namespace ostra {
 
+Sound sound;
 int thomsound;
 int soundbufsize = SOUND_SLOTS;
-int B1[SOUND_SLOTS];
 int *BSTORE = B1;
-unsigned char spdata[SOUND_DATA];
-int buf;
 int voice = -1;
 
 namespace {
 
 // The buzzer through an 8-sample moving sum (a ramp of 8 steps of 31 softens each edge), the
 // converter through a 2-sample one. A device left alone for 200 samples rests at its idle level.
-constexpr int BUZZER_TAPS = 8, BUZZER_HIGH = 31, BUZZER_IDLE = 120;
-constexpr int DAC_TAPS = 2, DAC_IDLE = 62;
+constexpr int BUZZER_HIGH = 31, BUZZER_IDLE = 120;
+constexpr int DAC_IDLE = 62;
 constexpr int IDLE_SAMPLES = 200;
 constexpr int MIX_MAX = BUZZER_TAPS * BUZZER_HIGH + DAC_TAPS * 63;  // 248 + 126 = 374
 
-int S1B[BUZZER_TAPS], W1B, V1B, last1B;
-int S6B[DAC_TAPS], W6B, V6B, last6B;
+int (&S1B)[BUZZER_TAPS] = sound.S1B, &W1B = sound.W1B, &V1B = sound.V1B, &last1B = sound.last1B;
+int (&S6B)[DAC_TAPS] = sound.S6B, &W6B = sound.W6B, &V6B = sound.V6B, &last6B = sound.last6B;
 
 // The two parts together span 0-374: scaled, rounded to nearest, into the 0-255 of an
 // unsigned 8-bit sample, so a loud mix never wraps round to a quiet one.

@@ -5,6 +5,8 @@
 // host voice plays four blocks behind.
 #pragma once
 
+#include "core/state_fields.h"
+
 namespace ostra {
 
 constexpr int SOUND_RATE = 10000;         // samples per second
@@ -22,13 +24,36 @@ constexpr int SOUND_DAC = 0x80;           // 0x80 + v: the converter was written
 // The sample both devices give at rest, (120 + 62) x 255 / 374 rounded: silence. The start,
 // sound switched off and the pause around a dialog all play it, so none of them clicks.
 constexpr unsigned char SOUND_IDLE_LEVEL = 124;
+constexpr int BUZZER_TAPS = 8;  // the buzzer's moving sum, in samples
+constexpr int DAC_TAPS = 2;     // the converter's
+
+// The sound stream's state: the event ring, the sample blocks, the block index and the
+// filters' state (each device's last samples, its write index, its level and the samples
+// since its last event).
+struct Sound {
+    int B1[SOUND_SLOTS];
+    unsigned char spdata[SOUND_DATA];  // 8 blocks of 200 unsigned 8-bit samples
+    int buf;                           // block (0-7) most recently written
+    int S1B[BUZZER_TAPS], W1B, V1B, last1B;
+    int S6B[DAC_TAPS], W6B, V6B, last6B;
+
+    template <class F>
+    constexpr void visit(F &&f) {
+        f("B1", B1), f("spdata", spdata), f("buf", buf);
+        f("S1B", S1B), f("W1B", W1B), f("V1B", V1B), f("last1B", last1B);
+        f("S6B", S6B), f("W6B", W6B), f("V6B", V6B), f("last6B", last6B);
+    }
+};
+STATE_LISTS_EVERY_MEMBER(Sound);
+
+extern Sound sound;
+inline int (&B1)[SOUND_SLOTS] = sound.B1;
+inline unsigned char (&spdata)[SOUND_DATA] = sound.spdata;
+inline int &buf = sound.buf;
 
 extern int thomsound;     // non-zero while sound is on (-1 when set)
 extern int soundbufsize;  // slots in the event ring
-extern int B1[SOUND_SLOTS];
 extern int *BSTORE;       // the event ring, one slot per 100 cycles
-extern unsigned char spdata[SOUND_DATA];  // 8 blocks of 200 unsigned 8-bit samples
-extern int buf;           // block (0-7) most recently written
 extern int voice;         // the host voice playing spdata, -1 while there is none
 
 void init_thom_sound();   // buffers to their start values, then the host voice if there is one

@@ -14,8 +14,7 @@
 namespace ostra {
 
 BITMAP *scr_buffer;
-int screen_refresh;
-int mode80_vbl;
+Video video;
 unsigned pc_palette_writes;
 
 namespace {
@@ -24,19 +23,19 @@ namespace {
 constexpr int gamma[16] = {0, 25, 32, 37, 41, 44, 46, 49, 51, 53, 55, 57, 59, 61, 62, 63};
 
 constexpr int BLACK_ENTRY = 17;  // the border in 80-column mode
-constexpr int LAST_LOADED = 22;  // entries 23-255 are never drawn
+constexpr int LAST_LOADED = PC_ENTRIES - 1;  // entries 23-255 are never drawn
 constexpr int SWITCH80_DELAY = 150;  // 50 Hz ticks from the 0x2A write to the switch-over
 
-int border_color;      // TO8 colour shown in the border
-PALETTE display_palette;  // saved across display openings; 17-22 fixed
-PALETTE pc_palette;    // the PC palette as set; handed to the host once per frame
+int &border_color = video.border_color;
+Colour (&display_palette)[PC_ENTRIES] = video.display_palette;
+Colour (&pc_palette)[PC_ENTRIES] = video.pc_palette;  // handed to the host once per frame
 bool pc_palette_changed;
 
-bool same(const RGB &a, const RGB &b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool same(const Colour &a, const Colour &b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // The host is handed the palette only when a colour differs: a new palette makes the host
 // show the whole display anew, which costs milliseconds at the larger scales.
-void write_pc(int entry, const RGB &c) {
+void write_pc(int entry, const Colour &c) {
     if (!same(pc_palette[entry], c)) pc_palette_changed = true;
     pc_palette[entry] = c;
     pc_palette_writes++;
@@ -64,8 +63,8 @@ void open_with_border() { open_and_load(false); }
 }  // namespace
 
 void reset_palettes() {
-    const RGB black = {0, 0, 0, 0};
-    for (int e = 0; e < PAL_SIZE; e++) display_palette[e] = pc_palette[e] = black;
+    const Colour black = {0, 0, 0, 0};
+    for (int e = 0; e < PC_ENTRIES; e++) display_palette[e] = pc_palette[e] = black;
     display_palette[17] = {0, 0, 0, 0};     // 80-column border; light pen dark colour
     display_palette[18] = {63, 63, 63, 0};  // light pen light colour
     display_palette[19] = {0, 0, 63, 0};    // menus: foreground
@@ -77,17 +76,29 @@ void reset_palettes() {
     pc_palette_writes = 0;
 }
 
-const RGB &pc_color(int entry) { return pc_palette[entry & 0xFF]; }
+RGB pc_color(int entry) {
+    entry &= 0xFF;
+    if (entry >= PC_ENTRIES) return {0, 0, 0, 0};
+    const Colour &c = pc_palette[entry];
+    return {c.r, c.g, c.b, 0};
+}
 
 void apply_pc_palette() {
     if (!pc_palette_changed || !display_is_open()) return;
-    set_palette_range(pc_palette, 0, PAL_SIZE - 1, FALSE);
+    PALETTE host;
+    for (int e = 0; e < PAL_SIZE; e++) host[e] = pc_color(e);
+    set_palette_range(host, 0, PAL_SIZE - 1, FALSE);
     pc_palette_changed = false;
 }
 
 void resend_pc_palette() {
     pc_palette_changed = true;
     apply_pc_palette();
+}
+
+void video_restored() {
+    resend_pc_palette();
+    for (unsigned p = 0; p < 8000; p++) fdraw(0x4000 + p, FDRAW_REDRAW);  // 200 lines of 40 bytes
 }
 
 BITMAP *frame_buffer() {
@@ -111,7 +122,7 @@ void SetupGraph() {
 
 void SetColor(int index, int v) {
     index &= 0xF;
-    const RGB c = {static_cast<unsigned char>(gamma[v & 0xF]),
+    const Colour c = {static_cast<unsigned char>(gamma[v & 0xF]),
                    static_cast<unsigned char>(gamma[(v >> 4) & 0xF]),
                    static_cast<unsigned char>(gamma[(v >> 8) & 0xF]), 0};
     if (!same(pc_palette[index + 1], c)) write_pc(index + 1, c);

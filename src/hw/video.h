@@ -2,6 +2,8 @@
 // palette and the display modes of the gate array.
 #pragma once
 
+#include "core/state_fields.h"
+
 struct BITMAP;  // Allegro's bitmap
 struct RGB;     // Allegro's palette entry: three 6-bit components
 
@@ -10,8 +12,39 @@ namespace ostra {
 extern BITMAP *scr_buffer;  // frame buffer, 640 x 400 palette indices
 // The frame buffer, made (all entry 0) on first use; null when no memory bitmap can be had.
 BITMAP *frame_buffer();
-extern int screen_refresh;  // non-zero: the next frame redraws the whole screen
-extern int mode80_vbl;      // vbl value of the pending 80-column switch-over, 0 when none
+// One PC palette entry: 6-bit components, laid out as Allegro's RGB.
+struct Colour {
+    unsigned char r, g, b, filler;
+
+    template <class F>
+    constexpr void visit(F &&f) { f("r", r), f("g", g), f("b", b), f("filler", filler); }
+};
+// PC palette entries the program uses: 0 border, 1-16 TO8 colours 0-15, 17 black, 18 white,
+// 19-20 the menus' blue and cyan, 21-22 the two colours of the recoloured 40-column mode.
+// The others stay black.
+constexpr int PC_ENTRIES = 23;
+
+// The display's state: the redraw request, the pending 80-column switch-over, the border, and
+// the PC palette with the copy of it that is kept across display openings (the host palette
+// is set from pc_palette once a frame).
+struct Video {
+    int screen_refresh;  // non-zero: the next frame redraws the whole screen
+    int mode80_vbl;      // vbl value of the pending 80-column switch-over, 0 when none
+    int border_color;    // TO8 colour shown in the border
+    Colour pc_palette[PC_ENTRIES];
+    Colour display_palette[PC_ENTRIES];  // 17-22 fixed
+
+    template <class F>
+    constexpr void visit(F &&f) {
+        f("screen_refresh", screen_refresh), f("mode80_vbl", mode80_vbl), f("border_color", border_color);
+        f("pc_palette", pc_palette), f("display_palette", display_palette);
+    }
+};
+STATE_LISTS_EVERY_MEMBER(Video);
+
+extern Video video;
+inline int &screen_refresh = video.screen_refresh;
+inline int &mode80_vbl = video.mode80_vbl;
 
 // Display-mode codes of the gate array (register 0xE7DC) that the drawing knows; any other
 // code shows 40 columns with colour attributes.
@@ -38,10 +71,9 @@ void SetBorderColor(int index);
 void SetGraphicMode(unsigned mode);
 void fdraw(unsigned adr, unsigned val);
 
-// The PC palette as the program last set it (what the host shows after the next frame).
-// Entries: 0 border, 1-16 TO8 colours 0-15, 17 black, 18 white, 19-20 the menus' blue and
-// cyan, 21-22 the two colours of the recoloured 40-column mode.
-const RGB &pc_color(int entry);
+// Entry 0-255 of the PC palette as the program last set it (what the host shows after the
+// next frame).
+RGB pc_color(int entry);
 extern unsigned pc_palette_writes;  // PC palette entries written so far
 // Palettes back to their power-on contents, border colour 0 (a fresh machine).
 void reset_palettes();
@@ -49,6 +81,9 @@ void reset_palettes();
 void apply_pc_palette();
 // Hands the whole PC palette to the host again (a new graphics mode has reset the host's).
 void resend_pc_palette();
+// After the display's state was replaced whole (a state restored): the host palette is set
+// anew from it and the frame buffer redrawn from video memory.
+void video_restored();
 
 // Host display: a window (or the whole screen) showing the frame buffer at the scale, with
 // the border and in the full screen that the settings ask for (hw/window_view.h).

@@ -22,6 +22,7 @@
 #include "hw/video.h"
 #include "hw/window_view.h"
 #include "ui/menu_dialogs.h"
+#include "ui/state_menu.h"
 
 namespace ostra {
 
@@ -51,7 +52,8 @@ void *text(const char *s) { return const_cast<char *>(s); }
 enum { MAIN_DISKS = 2, MAIN_K7, MAIN_MEMO7, MAIN_OPTIONS, MAIN_QUIT, MAIN_RETOUR, MAIN_MEDIA_BOX, MAIN_MEDIA_TITLE,
        MAIN_MEDIA };
 enum { OPT_SOFT_RESET = 3, OPT_HARD_RESET, OPT_EXACTE, OPT_DONF, OPT_SON, OPT_PAS_DE_SON, OPT_RETOUR, OPT_BORDER,
-       OPT_FULL_SCREEN, OPT_SCALE_TEXT, OPT_SCALE_1 };
+       OPT_FULL_SCREEN, OPT_SCALE_TEXT, OPT_SCALE_1, OPT_STATE_BOX = OPT_SCALE_1 + 3, OPT_STATE_TITLE,
+       OPT_SAVE_STATE, OPT_LOAD_STATE };
 enum { DISK_0 = 2, DISK_NEW = 7 };  // the drive buttons of diskdial and newdiskdial start at 2
 enum { K7_READ = 2, K7_REWIND };
 
@@ -154,6 +156,8 @@ void options_menu() {
     keep_settings({&Settings::unpaced, &Settings::sound, &Settings::border, &Settings::scale, &Settings::fullscreen});
     if (chosen == OPT_SOFT_RESET) soft_reset();
     if (chosen == OPT_HARD_RESET) ColdReset();
+    if (chosen == OPT_SAVE_STATE) menu_save_state();
+    if (chosen == OPT_LOAD_STATE) menu_load_state();
 }
 
 }  // namespace
@@ -197,6 +201,11 @@ DIALOG menudial2[] = {
     RADIO_W(96, 152, 40, "&1", '1', 3),
     RADIO_W(140, 152, 40, "&2", '2', 3),
     RADIO_W(184, 152, 40, "&3", '3', 3),
+    // Beside the menu: the machine saved to a file and back.
+    BOX(310, 180),
+    CTEXT(400, 20, "État de la machine"),
+    BUTTON(320, 40, 160, "Sau&ver l'état", 'v'),
+    BUTTON(320, 64, 160, "&Charger l'état", 'c'),
     END,
 };
 

@@ -30,11 +30,13 @@ def sector_data():
     return bytes((i * 7 + 3 + (i >> 4)) & 0xFF for i in range(256))
 
 
-def sap_image(track0_sector1):
-    """One track of 16 records; sector 1 holds the given bytes, the others zeros."""
+def sap_image(track0_sector1, tracks=1):
+    """Tracks of 16 records; track 0 sector 1 holds the given bytes, the others zeros."""
     image = bytearray(b"\x01test image".ljust(66, b" "))
-    for sector in range(1, 17):
-        image += harness.sap_record(0, sector, track0_sector1 if sector == 1 else bytes(256))
+    for track in range(tracks):
+        for sector in range(1, 17):
+            plain = track0_sector1 if (track, sector) == (0, 1) else bytes(256)
+            image += harness.sap_record(track, sector, plain)
     return bytes(image)
 
 

@@ -47,13 +47,7 @@ counters INC    BOOTS
         CLR     LAST
         LDD     #0
         STD     FRAMES
-        CLR     $E7DB           ; palette pointer to colour 0
-        LDX     #colours
-        LDB     #32
-pal     LDA     ,X+
-        STA     $E7DA
-        DECB
-        BNE     pal
+        JSR     setpal          ; the 16 colours
         LDA     #$7B            ; 16-colour bitmap
         STA     $E7DC
         CLR     $E7C3           ; colour half at $4000, the cartridge in the cartridge space
@@ -123,9 +117,7 @@ copy    LDA     ,X+
         STA     STATUS+4
         LBRA    loop
 
-* Colour i: red i, green 15 - i, blue 5i mod 16 (green and red first, then blue).
-colours FCB     $F0,$00,$E1,$05,$D2,$0A,$C3,$0F,$B4,$04,$A5,$09,$96,$0E,$87,$03
-        FCB     $78,$08,$69,$0D,$5A,$02,$4B,$07,$3C,$0C,$2D,$01,$1E,$06,$0F,$0B
+        INCLUDE palette.inc
 
 irq     INC     IRQSEEN
 ignore  RTI

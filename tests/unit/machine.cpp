@@ -53,16 +53,10 @@ void reset_machine() {
     setup_6809();
     setup_index();
     setup_desass();
-    A = B = D = X = Y = U = S = PC = DP = CC = m = M = 0;
-    cl = 0;
-    wait = 0;
+    cpu = {};
     vbl = 0;
     exact = 0;
-    port0 = CRC = PRC = 0;
-    DDRA = ORA = DDRB = ORB = CRA = CRB = 0;
-    DDRA2 = ORA2 = DDRB2 = ORB2 = CRA2 = CRB2 = 0;
-    GE7DA = GE7DB = GE7DC = GE7DD = GE7E5 = GE7E6 = GE7E7 = 0;
-    for (int &p : palette) p = 0;
+    io = {};
     command = 0;
     TO_keypressed = 0;
     screen_refresh = 0;

@@ -98,14 +98,14 @@ std::vector<uint8_t> keys_read() {
 TEST_F(FirmwareKeyboard, SpecialKeysGiveTheirCodes) {
     load_program(KEYS_PROGRAM);
     start_at(0x7000);
-    for (int k : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_F1, KEY_F5, KEY_TAB, KEY_DEL, KEY_BACKSPACE,
+    for (int k : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_F1, KEY_F4, KEY_TAB, KEY_DEL, KEY_BACKSPACE,
                   KEY_ENTER, KEY_ENTER_PAD, KEY_7_PAD})
         press(k);
     key_event(KEY_LCONTROL);  // Control and a letter: 1-26
     press(KEY_C);
     key_event(KEY_LCONTROL | REL);
     frames(2);
-    EXPECT_EQ(keys_read(), (std::vector<uint8_t>{0x1C, 0x1D, 0x1E, 0x1F, 0x81, 0x85, 0x09, 0x7F, 0x08, 0x0D, 0x0D,
+    EXPECT_EQ(keys_read(), (std::vector<uint8_t>{0x1C, 0x1D, 0x1E, 0x1F, 0x81, 0x84, 0x09, 0x7F, 0x08, 0x0D, 0x0D,
                                                  '7', 0x03}));
 }
 

@@ -135,6 +135,9 @@ const KeyCase key_cases[] = {
     {"Escape", 0x200, {{1, 0}}, {{"command", 1}}},
     {"F9", 0x200, {{67, 0}}, {{"command", 2}}},
     {"F10", 0x200, {{68, 0}}, {{"command", 3}}},
+    {"F5: the quick slot's save, not the TO8's F5", 0x200, {{63, 0}}, {{"command", 4}}},
+    {"F6: the quick slot's load", 0x200, {{64, 0}}, {{"command", 5}}},
+    {"F5 release: nothing", 0x200, {{63, REL}}, {}},
     {"Escape release: nothing", 0x200, {{1, REL}}, {}},
     {"left Control", 0x200, {{29, 0}}, {{"control", 1}}},
     {"left Control press, release", 0x200, {{29, 0}, {29, REL}}, {}},
@@ -183,7 +186,7 @@ TEST_F(KeyboardTest, EveryAllegroKeyDeliversItsCode) {
         {KEY_4, 0x11, 0xAC}, {KEY_5, 0x09, 0x2C}, {KEY_6, 0x01, -1}, {KEY_7, 0x31, -1},
         {KEY_8, 0x39, 0xC4}, {KEY_9, 0x41, -1},
         {KEY_F1, 0x20, -1}, {KEY_F2, 0x00, -1}, {KEY_F3, 0x08, -1}, {KEY_F4, 0x10, -1},
-        {KEY_F5, 0x18, -1}, {KEY_MINUS, 0x4C, 0x3E}, {KEY_EQUALS, 0x0C, 0xBE},
+        {KEY_MINUS, 0x4C, 0x3E}, {KEY_EQUALS, 0x0C, 0xBE},
         {KEY_BACKSPACE, 0x96, -1}, {KEY_TAB, 0x30, -1}, {KEY_OPENBRACE, 0x4D, -1},
         {KEY_CLOSEBRACE, 0x3C, -1}, {KEY_ENTER, 0x46, -1}, {KEY_QUOTE, 0x45, -1},
         {KEY_COMMA, 0x37, -1}, {KEY_STOP, 0x47, -1},
@@ -198,7 +201,7 @@ TEST_F(KeyboardTest, EveryAllegroKeyDeliversItsCode) {
         {KEY_INSERT, 0x0E, -1}, {KEY_ALT, 0x14, -1},
         // The French layout's `*` key right of M, its `;` key and its `<` key.
         {KEY_BACKSLASH, 0xBC, -1}, {KEY_COLON, 0x3F, -1}, {KEY_BACKSLASH2, 0xCF, -1},
-        {KEY_F6, -1, -1}, {KEY_END, -1, -1}, {KEY_PGUP, -1, -1}, {KEY_F12, -1, -1},
+        {KEY_END, -1, -1}, {KEY_PGUP, -1, -1}, {KEY_F12, -1, -1},
     };
     for (const Row &r : rows) {
         for (bool altgr : {false, true}) {

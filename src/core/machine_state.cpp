@@ -1,0 +1,98 @@
+// The machine's state taken whole from the running machine and put back into it.
+#include "core/machine_state.h"
+
+#include <nettle/sha2.h>
+
+#include <algorithm>
+
+namespace ostra {
+
+namespace {
+
+constexpr int IO_COPY_CELL = 0x7C0;
+
+void cells_to_bytes(const cell *from, uint8_t *to, int n) {
+    for (int i = 0; i < n; i++) to[i] = from[i] & 0xFF;
+}
+
+void bytes_to_cells(const uint8_t *from, cell *to, int n) { std::copy(from, from + n, to); }
+
+}  // namespace
+
+void rom_identity(RomIdentity &roms) {
+    for (int i = 0; i < ROM_IMAGES; i++) {
+        const RomImage &rom = rom_images[i];
+        std::vector<uint8_t> bytes(rom.length);
+        cells_to_bytes(*rom.bank, bytes.data(), rom.length);
+        for (int k = 0; k < 2; k++) {
+            if (*rom.bank != MON[k]) continue;
+            std::fill_n(bytes.begin() + IO_COPY_CELL, IO_COPIES, 0);
+            if (k == 1) bytes[KEY_CELL] = bytes[CONTROL_CELL] = 0;
+        }
+        sha256_ctx ctx;
+        sha256_init(&ctx);
+        sha256_update(&ctx, bytes.size(), bytes.data());
+        sha256_digest(&ctx, SHA256_BYTES, roms.sha256[i]);
+    }
+}
+
+void capture_machine(MachineState &s) {
+    rom_identity(s.roms);
+    s.cpu = cpu;
+    s.pages = {memory_map, page_flags};
+    for (int b = 0; b < 32; b++) cells_to_bytes(RAM[b], s.ram.RAM[b], BANK_CELLS);
+    cells_to_bytes(EXT, s.cartridge.EXT, BANK_CELLS);
+    s.io.registers = io;
+    for (int k = 0; k < 2; k++) cells_to_bytes(MON[k] + IO_COPY_CELL, s.io.copies[k], IO_COPIES);
+    s.video = video;
+    s.keyboard = {keyboard, uint8_t(MON[1][KEY_CELL]), uint8_t(MON[1][CONTROL_CELL])};
+    s.pointer = pointer;
+    s.sound = sound;
+    s.timebase = timebase;
+    s.media = media_in_slots();
+}
+
+void apply_machine(MachineState &s, std::vector<std::string> &problems) {
+    cpu = s.cpu;
+    memory_map = s.pages.map;
+    page_flags = s.pages.flags;
+    for (int b = 0; b < 32; b++) bytes_to_cells(s.ram.RAM[b], RAM[b], BANK_CELLS);
+    bytes_to_cells(s.cartridge.EXT, EXT, BANK_CELLS);
+    io = s.io.registers;
+    for (int k = 0; k < 2; k++) bytes_to_cells(s.io.copies[k], MON[k] + IO_COPY_CELL, IO_COPIES);
+    video = s.video;
+    keyboard = s.keyboard.keyboard;
+    MON[1][KEY_CELL] = s.keyboard.key_cell;
+    MON[1][CONTROL_CELL] = s.keyboard.control_cell;
+    pointer = s.pointer;
+    sound = s.sound;
+    timebase = s.timebase;
+    put_media_in_slots(s.media, problems);
+    // What follows from the state rather than being part of it.
+    BSTORE = B1;
+    pointer_restored();
+    set_host_leds(kb_state);
+    video_restored();
+}
+
+bool machine_state_in_range(const MachineState &s, std::string &why) {
+    struct Range {
+        const char *name;
+        long value, last;
+    };
+    const Range ranges[] = {
+        {"baROM", s.pages.flags.baROM, 3},
+        {"GE7DB", long(s.io.registers.GE7DB), 0x1F},
+        {"buf", s.sound.buf, SOUND_BLOCKS - 1},
+        {"W1B", s.sound.W1B, BUZZER_TAPS - 1},
+        {"W6B", s.sound.W6B, DAC_TAPS - 1},
+    };
+    for (const Range &r : ranges) {
+        if (r.value >= 0 && r.value <= r.last) continue;
+        why = std::string(r.name) + " is out of range (" + std::to_string(r.value) + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ostra

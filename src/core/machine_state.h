@@ -1,0 +1,110 @@
+// The emulated system as one struct of its chips' state structs, in the order of a state file's
+// sections: what a save state holds, listed once. Taken from the running machine and put back
+// into it whole; everything derived from it (the page pointers, the host palette, the frame
+// buffer, the pointer's device) is rebuilt on the way in.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+#include "core/media_slots.h"
+#include "core/memory.h"
+#include "core/rom_images.h"
+#include "cpu/cpu.h"
+#include "hw/io.h"
+#include "hw/keyboard.h"
+#include "hw/pointer.h"
+#include "hw/sound.h"
+#include "hw/video.h"
+
+namespace ostra {
+
+constexpr int SHA256_BYTES = 32;
+constexpr int IO_COPIES = 0x40;  // cells 0x7C0-0x7FF of each monitor bank
+
+// The six ROM images by their SHA-256, as they sit in their banks (hook patches included),
+// leaving out the monitor cells that the machine itself writes: the I/O copies and the key cells.
+struct RomIdentity {
+    uint8_t sha256[ROM_IMAGES][SHA256_BYTES];
+    template <class F>
+    void visit(F &&f) { f("sha256", sha256); }
+};
+
+struct Pages {
+    PageTable map;
+    PageFlags flags;
+    template <class F>
+    void visit(F &&f) { f("map", map), f("flags", flags); }
+};
+
+struct RamBanks {
+    uint8_t RAM[32][BANK_CELLS];
+    template <class F>
+    void visit(F &&f) { f("RAM", RAM); }
+};
+
+struct CartridgeBank {
+    uint8_t EXT[BANK_CELLS];
+    template <class F>
+    void visit(F &&f) { f("EXT", EXT); }
+};
+
+// The I/O registers and their readable copies in both monitor banks.
+struct IoPage {
+    IoRegisters registers;
+    uint8_t copies[2][IO_COPIES];
+    template <class F>
+    void visit(F &&f) { f("registers", registers), f("copies", copies); }
+};
+
+// The keyboard and the two operand cells of the patched monitor routine (monitor bank 1).
+struct KeyboardInput {
+    Keyboard keyboard;
+    uint8_t key_cell, control_cell;
+    template <class F>
+    void visit(F &&f) { f("keyboard", keyboard), f("key_cell", key_cell), f("control_cell", control_cell); }
+};
+
+struct MachineState {
+    RomIdentity roms;
+    Cpu cpu;
+    Pages pages;
+    RamBanks ram;
+    CartridgeBank cartridge;
+    IoPage io;
+    Video video;
+    KeyboardInput keyboard;
+    Pointer pointer;
+    Sound sound;
+    Timebase timebase;
+    MediaSlots media;
+};
+
+// The sections of a state file, each a name of four characters and the part it holds.
+template <class S, class F>
+void visit_sections(S &s, F &&f) {
+    f("ROMS", s.roms);
+    f("CPU ", s.cpu);
+    f("PAGE", s.pages);
+    f("RAM ", s.ram);
+    f("CART", s.cartridge);
+    f("IO  ", s.io);
+    f("VIDE", s.video);
+    f("KEYB", s.keyboard);
+    f("PNTR", s.pointer);
+    f("SOUN", s.sound);
+    f("TIME", s.timebase);
+    f("MEDI", s.media);
+}
+
+// The identity of the ROM images in the banks now.
+void rom_identity(RomIdentity &roms);
+// The running machine into s, and s into the running machine; media that cannot be opened are
+// told in `problems`.
+void capture_machine(MachineState &s);
+void apply_machine(MachineState &s, std::vector<std::string> &problems);
+// Values that the machine uses as indexes are in range; false with the member's name.
+bool machine_state_in_range(const MachineState &s, std::string &why);
+
+}  // namespace ostra

@@ -1,0 +1,244 @@
+// The state file: a header (magic, format version, length), the machine's sections each with
+// its name and length, and a CRC-32 of everything before it. A file is read and checked whole
+// before the machine is touched.
+#include "core/savestate.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "core/captures.h"
+#include "core/file_checks.h"
+#include "core/machine_state.h"
+#include "core/state_codec.h"
+
+namespace ostra {
+
+namespace {
+
+constexpr char MAGIC[8] = {'O', 'S', 'T', 'R', 'A', 'S', 'A', 'V'};
+constexpr size_t HEADER = 16;   // magic, version, length
+constexpr size_t TRAILER = 4;   // CRC-32
+constexpr size_t SECTION_HEADER = 8;  // name, length
+constexpr size_t LARGEST_FILE = 16 << 20;  // far more than a state: anything larger is not one
+
+uint32_t le32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+
+void put_le32(std::vector<uint8_t> &out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) out[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+uint32_t checksum(const uint8_t *p, size_t n) {
+    return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), p, static_cast<uInt>(n)));
+}
+
+// A section name as text: printable characters as they are, others as \xNN.
+std::string shown(const uint8_t *name) {
+    std::string s;
+    for (int i = 0; i < 4; i++) {
+        char esc[8];
+        if (name[i] >= 0x20 && name[i] < 0x7F) {
+            s += char(name[i]);
+        } else {
+            std::snprintf(esc, sizeof esc, "\\x%02X", name[i]);
+            s += esc;
+        }
+    }
+    return "'" + s + "'";
+}
+
+bool fail(std::string &why, const std::string &reason) {
+    why = reason;
+    return false;
+}
+
+// The header, length and checksum of a whole file; the sections' bytes are [HEADER, end).
+bool check_frame(const std::vector<uint8_t> &bytes, size_t &end, std::string &why) {
+    const size_t n = bytes.size();
+    const size_t magic = std::min(n, sizeof MAGIC);
+    if (magic && std::memcmp(bytes.data(), MAGIC, magic) != 0) return fail(why, "not an Ostra state file");
+    if (n < HEADER + TRAILER) return fail(why, "truncated: " + std::to_string(n) + " bytes");
+    const uint32_t version = le32(&bytes[8]);
+    if (version != STATE_FORMAT_VERSION)
+        return fail(why, "format version " + std::to_string(version) + ", this Ostra reads version " +
+                             std::to_string(STATE_FORMAT_VERSION));
+    const size_t length = le32(&bytes[12]);
+    if (n < length) return fail(why, "truncated: " + std::to_string(n) + " of " + std::to_string(length) + " bytes");
+    if (n > length || length < HEADER + TRAILER)
+        return fail(why, "corrupt: " + std::to_string(n) + " bytes where its header says " + std::to_string(length));
+    end = length - TRAILER;
+    if (checksum(bytes.data(), end) != le32(&bytes[end])) return fail(why, "corrupt: the checksum does not match");
+    return true;
+}
+
+bool decode(const std::vector<uint8_t> &bytes, MachineState &s, std::string &why) {
+    size_t end = 0;
+    if (!check_frame(bytes, end, why)) return false;
+    std::vector<std::string> seen;
+    for (size_t p = HEADER; p < end;) {
+        if (end - p < SECTION_HEADER) return fail(why, "corrupt: a section header is cut short");
+        const uint8_t *name = &bytes[p];
+        const size_t length = le32(&bytes[p + 4]);
+        p += SECTION_HEADER;
+        if (length > end - p) return fail(why, "corrupt: section " + shown(name) + " runs past the end");
+        bool known = false;
+        visit_sections(s, [&](const char *section, auto &part) {
+            if (known || std::memcmp(section, name, 4) != 0) return;
+            known = true;
+            StateReader r(&bytes[p], &bytes[p] + length);
+            r.get(section, part);
+            if (!r.ok()) fail(why, "section " + shown(name) + ": " + r.why());
+            else if (!r.at_end()) fail(why, "section " + shown(name) + " is longer than this version's");
+        });
+        if (!known) return fail(why, "unknown section " + shown(name));
+        if (!why.empty()) return false;
+        const std::string key(reinterpret_cast<const char *>(name), 4);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            return fail(why, "corrupt: section " + shown(name) + " appears twice");
+        seen.push_back(key);
+        p += length;
+    }
+    visit_sections(s, [&](const char *section, auto &) {
+        if (why.empty() && std::find(seen.begin(), seen.end(), section) == seen.end())
+            fail(why, "section " + shown(reinterpret_cast<const uint8_t *>(section)) + " is missing");
+    });
+    return why.empty() && machine_state_in_range(s, why);
+}
+
+bool read_whole(const std::string &path, std::vector<uint8_t> &bytes, std::string &why) {
+    if (!input_path_ok(path, why)) return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > LARGEST_FILE) return fail(why, "too large to be a state file");
+    std::ifstream f(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(f), {});
+    if (f.bad()) return fail(why, "cannot be read");
+    return true;
+}
+
+// A file that exists and does not start like a state file is someone else's: never replaced.
+bool replaceable(const std::string &path, std::string &why) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return true;
+    char head[sizeof MAGIC] = {};
+    f.read(head, sizeof head);
+    if (f.gcount() == 0 || std::memcmp(head, MAGIC, sizeof MAGIC) == 0) return true;
+    return fail(why, "is not a state file: not replaced");
+}
+
+// The bytes into a file beside the target, then renamed over it: the target is the old file
+// or the new one, never a part.
+bool write_whole(const std::string &path, const std::vector<uint8_t> &bytes, std::string &why) {
+    const std::string part = path + ".part";
+    errno = 0;
+    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return fail(why, std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += n;
+    }
+    bool ok = done == bytes.size() && fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok) ok = false, error = errno;
+    if (ok && std::rename(part.c_str(), path.c_str()) != 0) ok = false, error = errno;
+    if (ok) return true;
+    unlink(part.c_str());
+    return fail(why, std::strerror(error ? error : EIO));
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_state() {
+    auto s = std::make_unique<MachineState>();
+    capture_machine(*s);
+    std::vector<uint8_t> out(MAGIC, MAGIC + sizeof MAGIC);
+    out.resize(HEADER);
+    put_le32(out, 8, STATE_FORMAT_VERSION);
+    visit_sections(*s, [&out](const char *name, auto &part) {
+        out.insert(out.end(), name, name + 4);
+        const size_t at = out.size();
+        out.resize(at + 4);
+        StateWriter(out).put(part);
+        put_le32(out, at, static_cast<uint32_t>(out.size() - at - 4));
+    });
+    put_le32(out, 12, static_cast<uint32_t>(out.size() + TRAILER));
+    const uint32_t crc = checksum(out.data(), out.size());
+    out.resize(out.size() + TRAILER);
+    put_le32(out, out.size() - TRAILER, crc);
+    return out;
+}
+
+bool restore_state(const std::vector<uint8_t> &bytes, std::string &why, std::vector<std::string> &problems) {
+    auto s = std::make_unique<MachineState>();
+    if (!decode(bytes, *s, why)) return false;
+    RomIdentity here;
+    rom_identity(here);
+    for (int i = 0; i < ROM_IMAGES; i++)
+        if (std::memcmp(here.sha256[i], s->roms.sha256[i], SHA256_BYTES) != 0)
+            return fail(why, std::string("made with other ROM images (") + rom_images[i].file + " differs)");
+    apply_machine(*s, problems);
+    return true;
+}
+
+bool save_state_file(const std::string &path, std::string &error) {
+    std::string why;
+    const bool saved = output_path_ok(path, why) && replaceable(path, why) && write_whole(path, encode_state(), why);
+    if (!saved) error = path + ": " + why;
+    return saved;
+}
+
+bool load_state_file(const std::string &path, std::string &error, std::vector<std::string> &problems) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    const bool loaded = read_whole(path, bytes, why) && restore_state(bytes, why, problems);
+    if (!loaded) error = path + ": " + why;
+    return loaded;
+}
+
+bool save_state_and_tell(const std::string &path) {
+    std::string error;
+    if (save_state_file(path, error)) return true;
+    std::fprintf(stderr, "ostra: cannot save the state: %s\n", error.c_str());
+    mark_run_failed();
+    return false;
+}
+
+bool load_state_and_tell(const std::string &path) {
+    std::string error;
+    std::vector<std::string> problems;
+    const bool loaded = load_state_file(path, error, problems);
+    if (!loaded) {
+        std::fprintf(stderr, "ostra: cannot load the state: %s\n", error.c_str());
+        mark_run_failed();
+    }
+    for (const std::string &p : problems) std::fprintf(stderr, "ostra: %s: %s\n", path.c_str(), p.c_str());
+    return loaded;
+}
+
+std::string quick_slot_path() {
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    const char *home = std::getenv("HOME");
+    std::string folder;
+    if (config && *config) {
+        folder = std::string(config) + "/ostra";
+    } else if (home && *home) {
+        folder = std::string(home) + "/.config/ostra";
+    } else {
+        return "quick.state";
+    }
+    return folder + "/quick.state";
+}
+
+}  // namespace ostra

@@ -1,0 +1,203 @@
+// Save states in the test process: a state restored gives back every byte of the machine, the
+// page pointers, the picture and the media; a file that is refused, whatever is wrong with it,
+// says why and leaves the machine exactly as it was.
+#include <allegro.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "core/machine.h"
+#include "core/savestate.h"
+#include "cpu/cpu.h"
+#include "hw/cassette.h"
+#include "hw/disk.h"
+#include "hw/io.h"
+#include "hw/keyboard.h"
+#include "hw/sound.h"
+#include "hw/video.h"
+#include "frame_buffer.h"
+#include "machine.h"
+#include "sap_image.h"
+
+namespace ostra::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void put_le32(Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+// Where a section's bytes start (after its name and length); fails the test when absent.
+size_t section(const Bytes &state, const char *name) {
+    for (size_t p = 16; p + 8 <= state.size() - 4;) {
+        const uint32_t n = state[p + 4] | state[p + 5] << 8 | state[p + 6] << 16 | uint32_t(state[p + 7]) << 24;
+        if (std::memcmp(&state[p], name, 4) == 0) return p + 8;
+        p += 8 + n;
+    }
+    ADD_FAILURE() << "no section " << name;
+    return 16;
+}
+
+// A crafted file: the header's length and the checksum made right again.
+Bytes resealed(Bytes b) {
+    put_le32(b, 12, static_cast<uint32_t>(b.size()));
+    put_le32(b, b.size() - 4, static_cast<uint32_t>(crc32(0, b.data(), static_cast<uInt>(b.size() - 4))));
+    return b;
+}
+
+// A machine with something in every part: banked pages, video memory on screen, colours,
+// registers, a pending interrupt, a waiting processor, sound events.
+void busy_machine() {
+    for (int b = 0; b < 32; b++)
+        for (int i = 0; i < BANK_CELLS; i += 97) RAM[b][i] = (b * 13 + i) & 0xFF;
+    hardware(0xE7C3, 0x05);   // point half at 0x4000, internal ROM
+    hardware(0xE7E5, 0x02);   // RAM bank 2 at 0xA000
+    hardware(0xE7E6, 0x69);   // RAM bank 9 in the cartridge space, writable
+    hardware(0xE7DD, 0x8A);   // display RAM bank 2 (the pages at 0xA000 flagged), border colour 10
+    baROM = 3;
+    hardware(0xE7DC, MODE_BITMAP16);
+    hardware(0xE7DB, 0x06);
+    hardware(0xE7DA, 0x5A);
+    hardware(0xE7DA, 0x03);
+    hardware(0xE7C7, 30);
+    PC = 0x1234, A = 0x56, X = 0xBEEF, S = 0x8F00;
+    setcc(0xA5);
+    cl = 123;
+    wait = WAIT_CWAI;
+    vbl = 777;
+    TO_keypressed = 1;
+    kb_state = 0x601;
+    MON[1][KEY_CELL] = 0x2A;
+    BSTORE[17] = SOUND_DAC | 9;
+}
+
+struct SaveStateTest : MachineTest {
+    void SetUp() override {
+        MachineTest::SetUp();
+        reset_palettes();
+        busy_machine();
+    }
+};
+
+TEST_F(SaveStateTest, RestoreGivesBackTheWholeMachineAndRebuildsWhatFollowsFromIt) {
+    const Bytes saved = encode_state();
+    cell *const pages[16] = {MAPPER[0], MAPPER[1], MAPPER[2], MAPPER[3], MAPPER[4], MAPPER[5], MAPPER[6], MAPPER[7],
+                             MAPPER[8], MAPPER[9], MAPPER[10], MAPPER[11], MAPPER[12], MAPPER[13], MAPPER[14], MAPPER[15]};
+    BITMAP *picture = clear_frame_buffer(0);
+    for (unsigned p = 0; p < 8000; p++) fdraw(0x4000 + p, FDRAW_REDRAW);
+    const Bytes pixels(picture->line[0], picture->line[0] + 640 * 400);
+    const RGB colour = pc_color(4);  // TO8 colour 3
+
+    reset_machine();
+    reset_palettes();
+    clear_frame_buffer(0);
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(saved, why, problems)) << why;
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(encode_state() == saved) << "the machine saves to the same bytes";
+    for (int p = 0; p < 16; p++) EXPECT_EQ(MAPPER[p], pages[p]) << "page " << p;
+    EXPECT_TRUE(Bytes(picture->line[0], picture->line[0] + 640 * 400) == pixels) << "the frame buffer redrawn";
+    EXPECT_TRUE(pc_color(4).r == colour.r && pc_color(4).g == colour.g && pc_color(4).b == colour.b);
+    EXPECT_NE(colour.r + colour.g + colour.b, 0) << "the colour set by the palette registers";
+    EXPECT_EQ(PC, 0x1234u);
+    EXPECT_EQ(getcc(), 0xA5);
+    EXPECT_EQ(wait, WAIT_CWAI);
+}
+
+TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
+    const Bytes good = encode_state();
+    const size_t n = good.size();
+    struct Case {
+        const char *name;
+        std::function<Bytes(Bytes)> spoil;
+        std::string why;
+        std::function<void()> machine = [] {};
+    };
+    const Case cases[] = {
+        {"empty", [](Bytes) { return Bytes(); }, "truncated: 0 bytes"},
+        {"cut in the magic", [](Bytes b) { return Bytes(b.begin(), b.begin() + 5); }, "truncated: 5 bytes"},
+        {"cut in the header", [](Bytes b) { return Bytes(b.begin(), b.begin() + 12); }, "truncated: 12 bytes"},
+        {"cut in the RAM", [](Bytes b) { return Bytes(b.begin(), b.begin() + 100000); },
+         "truncated: 100000 of " + std::to_string(n) + " bytes"},
+        {"the checksum cut", [](Bytes b) { return Bytes(b.begin(), b.end() - 1); },
+         "truncated: " + std::to_string(n - 1) + " of " + std::to_string(n) + " bytes"},
+        {"a byte of RAM flipped",
+         [](Bytes b) {
+             b[section(b, "RAM ") + 40000] ^= 0x10;
+             return b;
+         },
+         "corrupt: the checksum does not match"},
+        {"a byte of the magic flipped",
+         [](Bytes b) {
+             b[3] ^= 0x01;
+             return b;
+         },
+         "not an Ostra state file"},
+        {"a future version",
+         [](Bytes b) {
+             put_le32(b, 8, STATE_FORMAT_VERSION + 1);
+             return b;
+         },
+         "format version 2, this Ostra reads version 1"},
+        {"bytes after its end", [](Bytes b) { b.push_back(0); return b; },
+         "corrupt: " + std::to_string(n + 1) + " bytes where its header says " + std::to_string(n)},
+        {"a section this version does not know",
+         [](Bytes b) {
+             std::memcpy(&b[section(b, "TIME") - 8], "TIMX", 4);
+             return resealed(b);
+         },
+         "unknown section 'TIMX'"},
+        {"a bank number no machine has",
+         [](Bytes b) {
+             put_le32(b, section(b, "PAGE") + 64 + 64, 9);  // baROM
+             return resealed(b);
+         },
+         "baROM is out of range (9)"},
+        {"made with other ROM images", [](Bytes b) { return b; }, "made with other ROM images (basic1.rom differs)",
+         [] { ROM[2][0x100] ^= 0xFF; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.machine();
+        PC = 0x4321, RAM[3][5] ^= 1, vbl++;  // the machine has moved on from the state saved
+        const Bytes before = encode_state();
+        std::string why;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(restore_state(c.spoil(good), why, problems));
+        EXPECT_EQ(why, c.why);
+        EXPECT_TRUE(encode_state() == before) << "the machine is unchanged";
+    }
+}
+
+// The media go back into their slots; one that can no longer be opened leaves its slot empty
+// and is told, the rest restored.
+TEST_F(SaveStateTest, MediaGoBackAndAMissingOneLeavesItsSlotEmpty) {
+    const std::string dir = temp_dir();
+    const std::string disk = dir + "/a.sap", gone = dir + "/gone.sap", tape = dir + "/t.k7";
+    SapImage(1).write(disk);
+    SapImage(1).write(gone);
+    write_file(tape, {10, 11, 12, 13, 14, 15, 16, 17});
+    ASSERT_TRUE(LoadSAP(disk.c_str(), 0) && LoadSAP(gone.c_str(), 2) && k7_insert(tape.c_str()));
+    for (int i = 0; i < 3; i++) k7_read_byte();
+    const Bytes saved = encode_state();
+    std::remove(gone.c_str());
+    k7_eject();
+    LoadSAP(disk.c_str(), 3);
+
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(saved, why, problems)) << why;
+    EXPECT_EQ(problems, std::vector<std::string>{"drive 2 left empty: " + gone + ": cannot be opened"});
+    EXPECT_EQ(SAPfname[0], disk);
+    EXPECT_TRUE(SAPfile[0] && !SAPfile[1] && !SAPfile[2] && !SAPfile[3]);
+    EXPECT_EQ(k7_read_byte(), 13) << "the tape wound to where it was";
+    EXPECT_EQ(PC, 0x1234u) << "the rest restored";
+}
+
+}  // namespace
+}  // namespace ostra::test
