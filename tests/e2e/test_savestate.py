@@ -13,7 +13,7 @@ import harness  # noqa: E402
 from test_input import FRAMES, InputMonitor, byte_at, key_log  # noqa: E402
 
 BLUE = (0, 0, 255)     # menu texts
-DIALOG = (20, 10, 284, 184)
+DIALOG = (20, 10, 474, 184)  # the options menu and the box of the state buttons beside it
 A = 0x2A               # the TO8 code of the A key
 
 
