@@ -533,12 +533,19 @@ def sap_record(track, sector, plain):
 SAP_HEADER = b"\x01SYSTEME D'ARCHIVAGE PUKALL S.A.P. (c) Alexandre PUKALL Avril 1998"
 
 
-def formatted_sap_image(sectors=None):
-    """A blank disk: the format's header over 80 tracks of sectors holding 0xE5; sectors maps
-    (track, sector) to other plain bytes."""
+def sap_image(sectors=None, tracks=80, blank=0xE5, header=SAP_HEADER):
+    """A disk of 16 sectors a track: the header (66 bytes, which the emulator reads none of),
+    then each sector's record; sectors maps (track, sector) to plain bytes, the others hold
+    blank."""
     sectors = sectors or {}
-    return SAP_HEADER + b"".join(sap_record(t, s, sectors.get((t, s), bytes([0xE5] * 256)))
-                                 for t in range(80) for s in range(1, 17))
+    return header.ljust(66, b" ") + b"".join(sap_record(t, s, sectors.get((t, s), bytes([blank] * 256)))
+                                              for t in range(tracks) for s in range(1, 17))
+
+
+def formatted_sap_image(sectors=None):
+    """A blank disk as freshly formatted: the format's header over 80 tracks of sectors holding
+    0xE5; sectors maps (track, sector) to other plain bytes."""
+    return sap_image(sectors)
 
 
 # Headless runs: the real program with --headless, in a temporary folder, with no X display.

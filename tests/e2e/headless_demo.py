@@ -103,27 +103,9 @@ def paddle_column(shot):
     return x // 2
 
 
-def crc16(data):
-    crc = 0xFFFF
-    for b in data:
-        crc ^= b
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0x8408 if crc & 1 else crc >> 1
-    return crc
-
-
-def sap_image(sectors, tracks=80):
-    """A SAP image: a 66-byte header (the emulator reads none of it), then a record of 262
-    bytes for each sector: format and protection 0, track, sector, the 256 bytes exclusive-ored
-    with 0xB3, and the CRC of the plain record, high byte first. Sectors not given are 0xFF."""
-    image = bytearray(66)
-    for track in range(tracks):
-        for sector in range(1, 17):
-            data = sectors.get((track, sector), bytes([0xFF] * 256))
-            head = bytes([0, 0, track, sector])
-            crc = crc16(head + data)
-            image += head + bytes(b ^ 0xB3 for b in data) + bytes([crc >> 8, crc & 0xFF])
-    return bytes(image)
+def sap_image(sectors):
+    """The tests' own disk: 80 tracks, sectors not given holding 0xFF."""
+    return harness.sap_image(sectors, blank=0xFF, header=bytes(66))
 
 
 def sector_data(image, track, sector):

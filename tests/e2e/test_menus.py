@@ -32,12 +32,7 @@ def sector_data():
 
 def sap_image(track0_sector1, tracks=1):
     """Tracks of 16 records; track 0 sector 1 holds the given bytes, the others zeros."""
-    image = bytearray(b"\x01test image".ljust(66, b" "))
-    for track in range(tracks):
-        for sector in range(1, 17):
-            plain = track0_sector1 if (track, sector) == (0, 1) else bytes(256)
-            image += harness.sap_record(track, sector, plain)
-    return bytes(image)
+    return harness.sap_image({(0, 1): track0_sector1}, tracks, blank=0, header=b"\x01test image")
 
 
 TAPE_BYTES = bytes(range(1, 41))
