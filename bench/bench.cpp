@@ -88,7 +88,7 @@ double run(unsigned org, unsigned long long cycles) {
     cl = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (unsigned long long done = 0; done < cycles; done += FRAME_CYCLES) {
-        while (cl < FRAME_CYCLES) instruction_step();
+        run_instructions<false>(FRAME_CYCLES);  // the frame loop's, no breakpoint set
         cl -= FRAME_CYCLES;
     }
     const auto t1 = std::chrono::steady_clock::now();

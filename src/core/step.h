@@ -25,6 +25,22 @@ inline void instruction_step() {
     execute_instruction();
 }
 
+// Runs instructions until cl reaches the target. While the processor waits no instruction
+// runs, but the time passes all the same. The loop comes in two kinds: WATCH checks the
+// breakpoint before every instruction (instruction_step), the other leaves the check out and
+// serves while no breakpoint is set; the frame loop chooses one per frame.
+template <bool WATCH>
+inline void run_instructions(uint32_t target) {
+    while (cl < target) {
+        if (wait) {
+            cl = target;
+            return;
+        }
+        if (WATCH) checkbkpt();
+        execute_instruction();
+    }
+}
+
 // After a debugger opened between frames (F10) closes on the breakpoint's address: that
 // instruction runs first, as when the debugger was opened by the breakpoint itself (unless
 // the processor waits in CWAI, which runs nothing until an interrupt).
