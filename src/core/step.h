@@ -10,6 +10,7 @@ namespace ostra {
 // Fetches the opcode at PC and dispatches it. The run-time trace (core/trace.h) enters
 // through the dispatch table.
 inline void execute_instruction() {
+    fetch_page_of_pc();
     m = fetch8();
     PFONCT[m]();
 }

@@ -93,25 +93,39 @@ inline void store8(unsigned a, unsigned v) {
     else
         store8_routed(a, v);
 }
-// High byte first, as the processor writes it.
+// High byte first, as the processor writes it. A word that leaves plain RAM or straddles a
+// page end is written byte by byte, out of line.
+void store16_routed(unsigned a, unsigned v);
 inline void store16(unsigned a, unsigned v) {
     const unsigned page = (a >> 12) & 0xF;
     if (plain_ram_page(page) && (a & 0xFFF) != 0xFFF) {
         cell *p = &MAPPER[page][a & 0xFFF];
         p[0] = (v >> 8) & 0xFF;
         p[1] = v & 0xFF;
-        return;
+    } else {
+        store16_routed(a, v);
     }
-    store8(a, v >> 8);
-    store8(a + 1, v);
+}
+
+// Instruction fetch through the page that holds the instruction (fetch_page, core/memory.h).
+// The instruction step makes it the page of PC before the opcode is read; an instruction has
+// at most five bytes (prefix, opcode, postbyte, 16-bit offset), so every byte of one that
+// starts up to five bytes before the end of its page lies in that page. One that starts closer
+// to the end is read from a copy of its five bytes taken through the page table, laid out at
+// the same offsets, so that no fetch looks for the end of a page. The instruction's own
+// writes come after its fetches: the copy holds what the bytes are when they are read.
+constexpr unsigned LONGEST_INSTRUCTION = 5;
+void look_up_fetch_page(unsigned pc);
+inline void fetch_page_of_pc() {
+    if (PC - fetch_page.first >= fetch_page.span) look_up_fetch_page(PC);
 }
 
 // Fetch of the next instruction byte at PC.
-inline unsigned fetch8() { return load8(PC++); }
+inline unsigned fetch8() { return fetch_page.cells[PC++ & 0xFFF] & 0xFF; }
 inline unsigned fetch16() {
-    unsigned v = load16(PC);
+    const cell *p = &fetch_page.cells[PC & 0xFFF];
     PC += 2;
-    return v;
+    return ((p[0] & 0xFF) << 8) | (p[1] & 0xFF);
 }
 
 }  // namespace ostra

@@ -10,12 +10,14 @@ namespace ostra {
 
 // --- Effective address per mode -------------------------------------------------------------
 
-// Immediate: the operand lies in the instruction itself.
-inline unsigned ea_i8() { return M = PC++; }
-inline unsigned ea_i16() {
+// Immediate: the operand lies in the instruction itself, fetched with it; M is its address.
+inline unsigned imm8() {
     M = PC;
-    PC += 2;
-    return M;
+    return fetch8();
+}
+inline unsigned imm16() {
+    M = PC;
+    return fetch16();
 }
 // Direct: DP is the high byte of the address.
 inline unsigned ea_d() { return M = (DP << 8) | fetch8(); }

@@ -1,12 +1,30 @@
 // Register file, deferred condition codes and the processor's byte write.
 #include "cpu/cpu.h"
 
+#include "hw/io.h"
 #include "hw/video.h"
 
 namespace ostra {
 
 Cpu cpu;
 unsigned *exreg[16];
+
+void look_up_fetch_page(unsigned pc) {
+    const unsigned offset = pc & 0xFFF;
+    fetch_page.first = pc - offset;
+    if (offset <= 0x1000 - LONGEST_INSTRUCTION) {
+        fetch_page.cells = MAPPER[(pc >> 12) & 0xF];
+        fetch_page.span = 0x1000 - LONGEST_INSTRUCTION + 1;
+        return;
+    }
+    // The bytes past the end of the page are found at offsets 0x000 and up (where a fetch
+    // through PC & 0xFFF looks) and at 0x1000 and up (the second byte of a 16-bit fetch).
+    static cell across[0x1000 + LONGEST_INSTRUCTION];
+    for (unsigned i = 0; i < LONGEST_INSTRUCTION; i++)
+        across[offset + i] = across[(offset + i) & 0xFFF] = load8(pc + i);
+    fetch_page.cells = across;
+    fetch_page.span = 0;  // for this one instruction
+}
 
 int getcc() {
     int cc = 0;
@@ -30,13 +48,23 @@ void setcc(int i) {
 }
 
 // The drawing path stores only where the guarded write would: RAM shown there but write
-// protected keeps its byte (and the picture).
+// protected keeps its byte (and the picture). Pages 4 and 5 always show RAM bank 0, which is
+// on the screen only while it is the displayed bank: otherwise the byte is stored and
+// nothing is redrawn, since the picture shows another bank.
 void store8_routed(unsigned a, unsigned v) {
     a &= 0xFFFF;
-    if (IS_VRAM[a >> 12] && stores_writes(a >> 12))
+    const unsigned page = a >> 12;
+    if (!IS_VRAM[page] || !stores_writes(page))
+        map8(a, v & 0xFF);
+    else if (page > 5 || displayed_bank() == 0)
         fdraw(a, v & 0xFF);
     else
-        map8(a, v & 0xFF);
+        MAPPER[page][a & 0xFFF] = v & 0xFF;
+}
+
+void store16_routed(unsigned a, unsigned v) {
+    store8_routed(a, v >> 8);
+    store8_routed(a + 1, v);
 }
 
 }  // namespace ostra
