@@ -93,18 +93,23 @@ inline void store8(unsigned a, unsigned v) {
     else
         store8_routed(a, v);
 }
+// The two cells of a word at `a` when both lie in one page of plain RAM; null otherwise.
+inline cell *plain_word(unsigned a) {
+    const unsigned page = (a >> 12) & 0xF;
+    return plain_ram_page(page) && (a & 0xFFF) != 0xFFF ? &MAPPER[page][a & 0xFFF] : nullptr;
+}
+inline void put_word(cell *p, unsigned v) {
+    p[0] = (v >> 8) & 0xFF;
+    p[1] = v & 0xFF;
+}
 // High byte first, as the processor writes it. A word that leaves plain RAM or straddles a
 // page end is written byte by byte, out of line.
 void store16_routed(unsigned a, unsigned v);
 inline void store16(unsigned a, unsigned v) {
-    const unsigned page = (a >> 12) & 0xF;
-    if (plain_ram_page(page) && (a & 0xFFF) != 0xFFF) {
-        cell *p = &MAPPER[page][a & 0xFFF];
-        p[0] = (v >> 8) & 0xFF;
-        p[1] = v & 0xFF;
-    } else {
+    if (cell *p = plain_word(a))
+        put_word(p, v);
+    else
         store16_routed(a, v);
-    }
 }
 
 // Instruction fetch through the page that holds the instruction (fetch_page, core/memory.h).
@@ -116,8 +121,16 @@ inline void store16(unsigned a, unsigned v) {
 // writes come after its fetches: the copy holds what the bytes are when they are read.
 constexpr unsigned LONGEST_INSTRUCTION = 5;
 void look_up_fetch_page(unsigned pc);
-inline void fetch_page_of_pc() {
-    if (PC - fetch_page.first >= fetch_page.span) look_up_fetch_page(PC);
+// The opcode: the first byte of the instruction at PC, through its page.
+inline unsigned fetch_opcode() {
+    const unsigned pc = PC;
+    unsigned offset = pc - fetch_page.first;
+    if (offset >= fetch_page.span) {
+        look_up_fetch_page(pc);
+        offset = pc & 0xFFF;
+    }
+    PC = pc + 1;
+    return fetch_page.cells[offset] & 0xFF;
 }
 
 // Fetch of the next instruction byte at PC.
