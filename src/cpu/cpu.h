@@ -73,12 +73,11 @@ inline bool flag_n() { return sign & 0x80; }
 inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
 
 // Memory accesses of the processor. Opcode and operand fetches read the page table directly.
+// The big-endian word in two cells, each taken to its low 8 bits.
+inline unsigned word_of(const cell *p) { return unsigned(uint8_t(p[0])) << 8 | uint8_t(p[1]); }
 // Big-endian 16-bit read; both bytes from one page unless the word straddles a page end.
 inline int load16(unsigned a) {
-    if ((a & 0xFFF) != 0xFFF) {
-        const cell *p = &MAPPER[(a >> 12) & 0xF][a & 0xFFF];
-        return ((p[0] & 0xFF) << 8) | (p[1] & 0xFF);
-    }
+    if ((a & 0xFFF) != 0xFFF) return word_of(&MAPPER[(a >> 12) & 0xF][a & 0xFFF]);
     return (load8(a) << 8) | load8(a + 1);
 }
 // Byte write: video pages go to fdraw, everything else to map8 (store8_routed). The RAM
@@ -93,12 +92,12 @@ inline void store8(unsigned a, unsigned v) {
     else
         store8_routed(a, v);
 }
-// The two cells of a word at `a` when both lie in one page of plain RAM; null otherwise.
-inline cell *plain_word(unsigned a) {
-    const unsigned page = (a >> 12) & 0xF;
-    return plain_ram_page(page) && (a & 0xFFF) != 0xFFF ? &MAPPER[page][a & 0xFFF] : nullptr;
+// Whether both bytes of a word at `a` lie in one page of plain RAM, and the word there.
+inline bool plain_word(unsigned a) {
+    return plain_ram_page((a >> 12) & 0xF) && (a & 0xFFF) != 0xFFF;
 }
-inline void put_word(cell *p, unsigned v) {
+inline void put_word(unsigned a, unsigned v) {
+    cell *p = &MAPPER[(a >> 12) & 0xF][a & 0xFFF];
     p[0] = (v >> 8) & 0xFF;
     p[1] = v & 0xFF;
 }
@@ -106,8 +105,8 @@ inline void put_word(cell *p, unsigned v) {
 // page end is written byte by byte, out of line.
 void store16_routed(unsigned a, unsigned v);
 inline void store16(unsigned a, unsigned v) {
-    if (cell *p = plain_word(a))
-        put_word(p, v);
+    if (plain_word(a))
+        put_word(a, v);
     else
         store16_routed(a, v);
 }
@@ -138,7 +137,7 @@ inline unsigned fetch8() { return fetch_page.cells[PC++ & 0xFFF] & 0xFF; }
 inline unsigned fetch16() {
     const cell *p = &fetch_page.cells[PC & 0xFFF];
     PC += 2;
-    return ((p[0] & 0xFF) << 8) | (p[1] & 0xFF);
+    return word_of(p);
 }
 
 }  // namespace ostra

@@ -14,8 +14,8 @@ inline void push8(unsigned &sp, unsigned v) {
     store8(sp, v);
 }
 inline void push16(unsigned &sp, unsigned v) {
-    if (cell *p = plain_word(sp - 2)) {
-        put_word(p, v);
+    if (plain_word(sp - 2)) {
+        put_word(sp - 2, v);
         sp = (sp - 2) & 0xFFFF;
         return;
     }

@@ -51,20 +51,37 @@ void setcc(int i) {
 // protected keeps its byte (and the picture). Pages 4 and 5 always show RAM bank 0, which is
 // on the screen only while it is the displayed bank: otherwise the byte is stored and
 // nothing is redrawn, since the picture shows another bank.
+namespace {
+
+bool drawn_page(unsigned page) { return page > 5 || displayed_bank() == 0; }
+
+// Out of line, so that the word's own path needs no registers kept across calls.
+[[gnu::noinline]] void store16_bytes(unsigned a, unsigned v) {
+    store8_routed(a, v >> 8);
+    store8_routed(a + 1, v);
+}
+
+}  // namespace
+
 void store8_routed(unsigned a, unsigned v) {
     a &= 0xFFFF;
     const unsigned page = a >> 12;
     if (!IS_VRAM[page] || !stores_writes(page))
         map8(a, v & 0xFF);
-    else if (page > 5 || displayed_bank() == 0)
+    else if (drawn_page(page))
         fdraw(a, v & 0xFF);
     else
         MAPPER[page][a & 0xFFF] = v & 0xFF;
 }
 
+// A word into one page of video memory on the screen is drawn in one go.
 void store16_routed(unsigned a, unsigned v) {
-    store8_routed(a, v >> 8);
-    store8_routed(a + 1, v);
+    a &= 0xFFFF;
+    const unsigned page = a >> 12;
+    if ((a & 0xFFF) != 0xFFF && IS_VRAM[page] && stores_writes(page) && drawn_page(page))
+        fdraw_word(a, v);
+    else
+        store16_bytes(a, v);
 }
 
 }  // namespace ostra
