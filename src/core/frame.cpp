@@ -162,10 +162,6 @@ void breakpoint_reached() {
     ResumeKeyboard(host_holds_key);
 }
 
-void wait_until(uint32_t target) {
-    if (cl < target) cl = target;
-}
-
 void vblupdate() { vbl++; }
 
 void follow_speed_setting() { exact = settings.unpaced ? 0 : -1; }

@@ -25,28 +25,20 @@ inline void instruction_step() {
     execute_instruction();
 }
 
-// Whether an instruction runs before the target: cl below it and the processor not waiting.
-// Both in one comparison: a waiting processor reads as past any target (cl and wait sit side
-// by side in the Cpu, so this is one 64-bit compare).
-inline bool runs_before(uint32_t target) {
-    return ((uint64_t(uint32_t(wait)) << 32) | cl) < target;
-}
-
-// After a run that a wait stopped early: the time passes all the same, up to the target.
-// Out of line, so that the run's loop keeps no copy of cl for it.
-[[gnu::noinline]] void wait_until(uint32_t target);
-
 // Runs instructions until cl reaches the target. While the processor waits no instruction
 // runs, but the time passes all the same. The loop comes in two kinds: WATCH checks the
 // breakpoint before every instruction (instruction_step), the other leaves the check out and
 // serves while no breakpoint is set; the frame loop chooses one per frame.
 template <bool WATCH>
 inline void run_instructions(uint32_t target) {
-    while (runs_before(target)) {
+    while (cl < target) {
+        if (__builtin_expect(wait != 0, 0)) {
+            cl = target;
+            return;
+        }
         if (WATCH) checkbkpt();
         execute_instruction();
     }
-    wait_until(target);
 }
 
 // After a debugger opened between frames (F10) closes on the breakpoint's address: that
