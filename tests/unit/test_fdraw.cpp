@@ -125,6 +125,33 @@ TEST_F(FdrawTest, ProcessorWritesRedrawOnlyTheBankOnTheScreen) {
     }
 }
 
+// A word written by the processor into video memory draws both of its bytes in one go: in
+// every mode, at the end of a TO8 line, across the last position and across a page end, the
+// memory and the picture are what two byte writes make.
+TEST_F(FdrawTest, WordWritesDrawAsTwoByteWrites) {
+    const unsigned modes[] = {0x00, 0x21, 0x24, 0x25, 0x26, 0x2A, 0x3F, 0x41, 0x7B, 0x10000};
+    const unsigned addresses[] = {0x4000, 0x4027, 0x4C30, 0x4FFF, 0x5F3F, 0x5F3E, 0x5FFF, 0x4A16};
+    auto picture_after = [](unsigned mode, unsigned adr, bool word) {
+        reset_machine();
+        clear_frame_buffer(UNTOUCHED);
+        GE7DC = mode;
+        for (unsigned p = 0; p < 0x2000; p++) RAM[0][p + 0x2000] = (p * 37) & 0xFF;  // point bytes
+        if (word) {
+            store16(adr, 0xA55A);
+        } else {
+            store8(adr, 0xA5);
+            store8(adr + 1, 0x5A);
+        }
+        std::string pixels(scr_buffer->line[0], scr_buffer->line[0] + 640 * 400);
+        for (unsigned p = 0; p < 0x4000; p++) pixels += char(RAM[0][p]);
+        return pixels;
+    };
+    for (unsigned mode : modes)
+        for (unsigned adr : addresses)
+            EXPECT_TRUE(picture_after(mode, adr, true) == picture_after(mode, adr, false))
+                << "mode " << std::hex << mode << " at " << adr;
+}
+
 TEST_F(FdrawTest, PositionsPast7999AreStoredNotDrawn) {
     GE7DC = MODE_BITMAP16;
     BITMAP *before = create_bitmap_ex(8, 640, 400);
