@@ -72,7 +72,7 @@ inline bool flag_z() { return (res & 0xFF) == 0; }
 inline bool flag_n() { return sign & 0x80; }
 inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
 
-// Memory accesses of the processor. Opcode and operand fetches read the page table directly.
+// Memory accesses of the processor; the instruction's own bytes are fetched below.
 // The big-endian word in two cells, each taken to its low 8 bits.
 inline unsigned word_of(const cell *p) { return unsigned(uint8_t(p[0])) << 8 | uint8_t(p[1]); }
 // Big-endian 16-bit read; both bytes from one page unless the word straddles a page end.
@@ -92,7 +92,7 @@ inline void store8(unsigned a, unsigned v) {
     else
         store8_routed(a, v);
 }
-// Whether both bytes of a word at `a` lie in one page of plain RAM, and the word there.
+// Whether both bytes of a word at `a` lie in one page of plain RAM; put_word stores it there.
 inline bool plain_word(unsigned a) {
     return plain_ram_page((a >> 12) & 0xF) && (a & 0xFFF) != 0xFFF;
 }
@@ -114,9 +114,9 @@ inline void store16(unsigned a, unsigned v) {
 // Instruction fetch through the page that holds the instruction (fetch_page, core/memory.h).
 // The instruction step makes it the page of PC before the opcode is read; an instruction has
 // at most five bytes (prefix, opcode, postbyte, 16-bit offset), so every byte of one that
-// starts up to five bytes before the end of its page lies in that page. One that starts closer
-// to the end is read from a copy of its five bytes taken through the page table, laid out at
-// the same offsets, so that no fetch looks for the end of a page. The instruction's own
+// starts five bytes or more before the end of its page lies in that page. One that starts in
+// the last four bytes is read from a copy of its five bytes taken through the page table, laid
+// out at the same offsets, so that no fetch looks for the end of a page. The instruction's own
 // writes come after its fetches: the copy holds what the bytes are when they are read.
 constexpr unsigned LONGEST_INSTRUCTION = 5;
 void look_up_fetch_page(unsigned pc);

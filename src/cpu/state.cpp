@@ -1,4 +1,5 @@
-// Register file, deferred condition codes and the processor's byte write.
+// Register file, deferred condition codes, the page that instructions are fetched from, and
+// the processor's byte and word writes.
 #include "cpu/cpu.h"
 
 #include "hw/io.h"
@@ -47,12 +48,10 @@ void setcc(int i) {
     ccrest = i & 0xD0;
 }
 
-// The drawing path stores only where the guarded write would: RAM shown there but write
-// protected keeps its byte (and the picture). Pages 4 and 5 always show RAM bank 0, which is
-// on the screen only while it is the displayed bank: otherwise the byte is stored and
-// nothing is redrawn, since the picture shows another bank.
 namespace {
 
+// Pages 4 and 5 always show RAM bank 0, which is on the screen only while it is the
+// displayed bank; the other flagged pages show the displayed bank itself.
 bool drawn_page(unsigned page) { return page > 5 || displayed_bank() == 0; }
 
 // Out of line, so that the word's own path needs no registers kept across calls.
@@ -63,6 +62,9 @@ bool drawn_page(unsigned page) { return page > 5 || displayed_bank() == 0; }
 
 }  // namespace
 
+// The drawing path stores only where the guarded write would: RAM shown there but write
+// protected keeps its byte (and the picture). A flagged page that is not on the screen stores
+// the byte and redraws nothing, since the picture shows another bank.
 void store8_routed(unsigned a, unsigned v) {
     a &= 0xFFFF;
     const unsigned page = a >> 12;
