@@ -26,19 +26,21 @@ inline void instruction_step() {
 }
 
 // Runs instructions until cl reaches the target. While the processor waits no instruction
-// runs, but the time passes all the same. The loop comes in two kinds: WATCH checks the
-// breakpoint before every instruction (instruction_step), the other leaves the check out and
-// serves while no breakpoint is set; the frame loop chooses one per frame.
+// runs, but the time passes all the same: an instruction that starts a wait (CWAI, SYNC) ends
+// the loop through run_limit, and the rest of the stretch passes at once. The loop comes in
+// two kinds: WATCH checks the breakpoint before every instruction (instruction_step), the
+// other leaves the check out and serves while no breakpoint is set; the frame loop chooses
+// one per frame.
 template <bool WATCH>
 inline void run_instructions(uint32_t target) {
-    while (cl < target) {
-        if (__builtin_expect(wait != 0, 0)) {
-            cl = target;
-            return;
+    if (!wait) {
+        run_limit = target;
+        while (cl < run_limit) {
+            if (WATCH) checkbkpt();
+            execute_instruction();
         }
-        if (WATCH) checkbkpt();
-        execute_instruction();
     }
+    if (wait && cl < target) cl = target;
 }
 
 // After a debugger opened between frames (F10) closes on the breakpoint's address: that

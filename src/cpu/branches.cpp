@@ -146,14 +146,14 @@ void CWAI() {
     setcc(CC);
     stack_entire_state();
     cl += 20 - 12;
-    wait = WAIT_CWAI;
+    start_waiting(WAIT_CWAI);
 }
 
 // SYNC stops the processor until an interrupt is requested: a masked request resumes it at
 // the next instruction, an unmasked one is taken (the frame loop decides which).
 void SYNC() {
     cl += 4;
-    wait = WAIT_SYNC;
+    start_waiting(WAIT_SYNC);
 }
 
 void OP01() { PC++; cl += 2; }

@@ -48,6 +48,14 @@ inline uint32_t &cl = cpu.cl;
 inline int &wait = cpu.wait;
 constexpr int WAIT_CWAI = -1;
 constexpr int WAIT_SYNC = 1;
+// The cycle that the running instruction loop stops at (core/step.h). An instruction that
+// starts a wait sets it to 0, which ends the loop after it, so that the loop itself never
+// looks at the wait. The loop's, not the machine's: a state never holds it.
+extern uint32_t run_limit;
+inline void start_waiting(int kind) {
+    wait = kind;
+    run_limit = 0;
+}
 
 using handler = void (*)();
 extern handler PFONCT[256];    // page 0

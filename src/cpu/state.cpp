@@ -8,6 +8,7 @@
 namespace ostra {
 
 Cpu cpu;
+uint32_t run_limit;
 unsigned *exreg[16];
 
 void look_up_fetch_page(unsigned pc) {
