@@ -148,20 +148,38 @@ template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
     }
 }
 
-// Positions p .. p + n - 1 in the current display mode; past 7999 nothing is shown.
+// Positions p and p + 1, the two bytes of a word: side by side on one TO8 line, drawn without
+// the line walk of draw_each, unless p ends its line or the screen.
+constexpr uint32_t LAST_COLUMN = 16 * 39;
+template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
+[[gnu::noinline]] void draw_pair(unsigned p) {
+    if (p + 1 >= POSITIONS || PLACES[p].column == LAST_COLUMN) return draw_each<DRAW>(p, 2);
+    const cell *bank = RAM[displayed_bank()];
+    BITMAP *const fb = scr_buffer;
+    const Place at = PLACES[p];
+    const Lines l{fb->line[at.line] + at.column, fb->line[at.line + 1] + at.column};
+    DRAW(l, p, bank[p] & 0xFF, bank[p + 0x2000] & 0xFF);
+    DRAW(Lines{l.top + 16, l.bottom + 16}, p + 1, bank[p + 1] & 0xFF, bank[p + 0x2001] & 0xFF);
+}
+
+// Positions p .. p + n - 1 in the current display mode; past 7999 nothing is shown. A word
+// (n = 2) takes the pair's path.
 void draw_positions(unsigned p, unsigned n) {
+    const bool pair = n == 2;
+#define OSTRA_DRAW(mode) pair ? draw_pair<mode>(p) : draw_each<mode>(p, n)
     switch (GE7DC) {
-        case MODE_BITMAP4: draw_each<bitmap4>(p, n); break;
-        case MODE_POINT_PAGE: draw_each<point_page>(p, n); break;
-        case MODE_COLOUR_PAGE: draw_each<colour_page>(p, n); break;
-        case MODE_OVERLAY2: draw_each<overlay2>(p, n); break;
-        case MODE_80COL: draw_each<columns80>(p, n); break;
-        case MODE_OVERLAY4: draw_each<overlay4>(p, n); break;
-        case MODE_BITMAP4_2BIT: draw_each<bitmap4_2bit>(p, n); break;
-        case MODE_BITMAP16: draw_each<bitmap16>(p, n); break;
-        case MODE_RECOLOURED40: draw_each<recoloured40>(p, n); break;
-        default: draw_each<attributes40>(p, n); break;
+        case MODE_BITMAP4: OSTRA_DRAW(bitmap4); break;
+        case MODE_POINT_PAGE: OSTRA_DRAW(point_page); break;
+        case MODE_COLOUR_PAGE: OSTRA_DRAW(colour_page); break;
+        case MODE_OVERLAY2: OSTRA_DRAW(overlay2); break;
+        case MODE_80COL: OSTRA_DRAW(columns80); break;
+        case MODE_OVERLAY4: OSTRA_DRAW(overlay4); break;
+        case MODE_BITMAP4_2BIT: OSTRA_DRAW(bitmap4_2bit); break;
+        case MODE_BITMAP16: OSTRA_DRAW(bitmap16); break;
+        case MODE_RECOLOURED40: OSTRA_DRAW(recoloured40); break;
+        default: OSTRA_DRAW(attributes40); break;
     }
+#undef OSTRA_DRAW
 }
 
 }  // namespace
