@@ -9,10 +9,7 @@ namespace ostra {
 
 // Fetches the opcode at PC and dispatches it. The run-time trace (core/trace.h) enters
 // through the dispatch table.
-inline void execute_instruction() {
-    m = fetch_opcode();
-    PFONCT[m]();
-}
+inline void execute_instruction() { PFONCT[fetch_opcode()](); }
 
 // Checks the breakpoint, then runs the instruction at PC. The check comes first so that it
 // sees every instruction about to run, the first one of an interrupt handler included (the

@@ -25,8 +25,7 @@ inline unsigned ea_d() { return M = (DP << 8) | fetch8(); }
 inline unsigned ea_e() { return M = fetch16(); }
 // Indexed: the postbyte's handler forms M, consuming its offset bytes and extra cycles.
 inline unsigned ea_x() {
-    m = fetch8();
-    INDEX[m]();
+    INDEX[fetch8()]();
     return M;
 }
 
