@@ -60,13 +60,23 @@ void flag_video_pages();
 
 // The page that the processor fetches its instructions from: the cells of the page that
 // holds PC, looked up in the page table when PC enters the page and kept while PC stays in
-// it, so that the opcode and operand fetches index one pointer. Instructions that start at
-// first .. first + span - 1 are read from it; span is 0 while none is looked up. It is derived
-// from the page table, never saved: every change of the page table forgets it.
+// it, so that the opcode and operand fetches index one pointer with PC itself. Instructions
+// that start at first .. first + span - 1 are read from it; span is 0 while none is looked up.
+// It is derived from the page table, never saved: every change of the page table forgets it.
 struct FetchPage {
-    const cell *cells;  // cells[PC & 0xFFF] is the byte at PC
-    unsigned first;     // the address of cells[0]
+    // Where the cell of address 0 would lie if the page's cells went down to it: at(PC) is the
+    // byte at PC. An address, not a pointer, since it points outside the page's cells.
+    uintptr_t origin;
+    unsigned first;  // the address of the page's first cell
     unsigned span;
+
+    const cell &at(unsigned pc) const {
+        return *reinterpret_cast<const cell *>(origin + uintptr_t(pc) * sizeof(cell));
+    }
+    void point_at(const cell *cells, unsigned address) {
+        origin = reinterpret_cast<uintptr_t>(cells) - uintptr_t(address) * sizeof(cell);
+        first = address;
+    }
 };
 extern FetchPage fetch_page;
 inline void page_table_changed() { fetch_page.span = 0; }

@@ -131,19 +131,15 @@ void look_up_fetch_page(unsigned pc);
 // The opcode: the first byte of the instruction at PC, through its page.
 inline unsigned fetch_opcode() {
     const unsigned pc = PC;
-    unsigned offset = pc - fetch_page.first;
-    if (offset >= fetch_page.span) {
-        look_up_fetch_page(pc);
-        offset = pc & 0xFFF;
-    }
+    if (pc - fetch_page.first >= fetch_page.span) look_up_fetch_page(pc);
     PC = pc + 1;
-    return fetch_page.cells[offset] & 0xFF;
+    return fetch_page.at(pc) & 0xFF;
 }
 
 // Fetch of the next instruction byte at PC.
-inline unsigned fetch8() { return fetch_page.cells[PC++ & 0xFFF] & 0xFF; }
+inline unsigned fetch8() { return fetch_page.at(PC++) & 0xFF; }
 inline unsigned fetch16() {
-    const cell *p = &fetch_page.cells[PC & 0xFFF];
+    const cell *p = &fetch_page.at(PC);
     PC += 2;
     return word_of(p);
 }

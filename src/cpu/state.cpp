@@ -13,18 +13,15 @@ unsigned *exreg[16];
 
 void look_up_fetch_page(unsigned pc) {
     const unsigned offset = pc & 0xFFF;
-    fetch_page.first = pc - offset;
     if (offset <= 0x1000 - LONGEST_INSTRUCTION) {
-        fetch_page.cells = MAPPER[(pc >> 12) & 0xF];
+        fetch_page.point_at(MAPPER[(pc >> 12) & 0xF], pc - offset);
         fetch_page.span = 0x1000 - LONGEST_INSTRUCTION + 1;
         return;
     }
-    // The bytes past the end of the page are found at offsets 0x000 and up (where a fetch
-    // through PC & 0xFFF looks) and at 0x1000 and up (the second byte of a 16-bit fetch).
+    // The bytes past the end of the page lie at offsets 0x1000 and up, as if the page went on.
     static cell across[0x1000 + LONGEST_INSTRUCTION];
-    for (unsigned i = 0; i < LONGEST_INSTRUCTION; i++)
-        across[offset + i] = across[(offset + i) & 0xFFF] = load8(pc + i);
-    fetch_page.cells = across;
+    for (unsigned i = 0; i < LONGEST_INSTRUCTION; i++) across[offset + i] = load8(pc + i);
+    fetch_page.point_at(across, pc - offset);
     fetch_page.span = 0;  // for this one instruction
 }
 
