@@ -16,7 +16,7 @@ struct Cpu {
     // handlers rebuild before reading it.
     unsigned A, B, D, X, Y, U, S, PC, DP, CC;
     unsigned m;  // the postbyte being decoded: opcode after a prefix, register list, CC mask
-    unsigned M;  // effective address of the current memory operand
+    unsigned M;  // effective address that an indexed postbyte formed
     // Deferred condition codes: instructions store these, getcc() assembles the CC byte.
     //   C = bit 8 of res, Z = (res & 0xFF) == 0, N = bit 7 of sign,
     //   V = bit 7 of ~(m1 ^ m2) & (m1 ^ ovfl), H = bit 4 of (h1 & 15) + (h2 & 15),
