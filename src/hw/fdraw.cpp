@@ -149,7 +149,7 @@ template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
 }
 
 // Positions p and p + 1, the two bytes of a word: side by side on one TO8 line, drawn without
-// the line walk of draw_each, unless p ends its line or the screen.
+// the line walk of draw_each, unless p ends its line or the screen (past 7999 nothing shows).
 constexpr uint32_t LAST_COLUMN = 16 * 39;
 template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
 [[gnu::noinline]] void draw_pair(unsigned p) {
@@ -162,32 +162,59 @@ template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
     DRAW(Lines{l.top + 16, l.bottom + 16}, p + 1, bank[p + 1] & 0xFF, bank[p + 0x2001] & 0xFF);
 }
 
-// Positions p .. p + n - 1 in the current display mode; past 7999 nothing is shown. A word
-// (n = 2) takes the pair's path.
-void draw_positions(unsigned p, unsigned n) {
-    const bool pair = n == 2;
-#define OSTRA_DRAW(mode) pair ? draw_pair<mode>(p) : draw_each<mode>(p, n)
-    switch (GE7DC) {
-        case MODE_BITMAP4: OSTRA_DRAW(bitmap4); break;
-        case MODE_POINT_PAGE: OSTRA_DRAW(point_page); break;
-        case MODE_COLOUR_PAGE: OSTRA_DRAW(colour_page); break;
-        case MODE_OVERLAY2: OSTRA_DRAW(overlay2); break;
-        case MODE_80COL: OSTRA_DRAW(columns80); break;
-        case MODE_OVERLAY4: OSTRA_DRAW(overlay4); break;
-        case MODE_BITMAP4_2BIT: OSTRA_DRAW(bitmap4_2bit); break;
-        case MODE_BITMAP16: OSTRA_DRAW(bitmap16); break;
-        case MODE_RECOLOURED40: OSTRA_DRAW(recoloured40); break;
-        default: OSTRA_DRAW(attributes40); break;
+// The drawing of one display mode: its positions one by one, and a word's pair.
+struct ModeDrawing {
+    void (*each)(unsigned p, unsigned n);
+    void (*pair)(unsigned p);
+};
+template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
+constexpr ModeDrawing drawing_of() {
+    return {draw_each<DRAW>, draw_pair<DRAW>};
+}
+
+ModeDrawing mode_drawing(unsigned mode) {
+    switch (mode) {
+        case MODE_BITMAP4: return drawing_of<bitmap4>();
+        case MODE_POINT_PAGE: return drawing_of<point_page>();
+        case MODE_COLOUR_PAGE: return drawing_of<colour_page>();
+        case MODE_OVERLAY2: return drawing_of<overlay2>();
+        case MODE_80COL: return drawing_of<columns80>();
+        case MODE_OVERLAY4: return drawing_of<overlay4>();
+        case MODE_BITMAP4_2BIT: return drawing_of<bitmap4_2bit>();
+        case MODE_BITMAP16: return drawing_of<bitmap16>();
+        case MODE_RECOLOURED40: return drawing_of<recoloured40>();
+        default: return drawing_of<attributes40>();
     }
-#undef OSTRA_DRAW
+}
+
+// The drawing of the mode in 0xE7DC, chosen again whenever the register holds another mode
+// than the one it was chosen for (the register is written in many places, restored states
+// among them, so the choice follows its value rather than its writes).
+struct CurrentDrawing {
+    unsigned mode = ~0u;
+    ModeDrawing drawing{};
+};
+CurrentDrawing current;
+
+// The drawing for a write, or none while there is no frame buffer to draw into (one is made
+// on the first write if it can be). The common case, a frame buffer and the mode unchanged,
+// is the only one inline: the others are out of line, so that the write's own path keeps no
+// registers across calls.
+[[gnu::noinline]] const ModeDrawing *drawing_after_change() {
+    if (!scr_buffer && !frame_buffer()) return nullptr;
+    if (current.mode != GE7DC) current = {GE7DC, mode_drawing(GE7DC)};
+    return &current.drawing;
+}
+inline const ModeDrawing *drawing() {
+    if (__builtin_expect(scr_buffer && current.mode == GE7DC, 1)) return &current.drawing;
+    return drawing_after_change();
 }
 
 }  // namespace
 
 void fdraw(unsigned adr, unsigned val) {
     if (val != FDRAW_REDRAW) MAPPER[(adr >> 12) & 0xF][adr & 0xFFF] = val;
-    if (!scr_buffer && !frame_buffer()) return;
-    draw_positions(adr & 0x1FFF, 1);
+    if (const ModeDrawing *d = drawing()) d->each(adr & 0x1FFF, 1);
 }
 
 // Both bytes of the word lie in one page: neither is the other's partner in a position (the
@@ -196,8 +223,7 @@ void fdraw_word(unsigned adr, unsigned v) {
     cell *c = &MAPPER[(adr >> 12) & 0xF][adr & 0xFFF];
     c[0] = (v >> 8) & 0xFF;
     c[1] = v & 0xFF;
-    if (!scr_buffer && !frame_buffer()) return;
-    draw_positions(adr & 0x1FFF, 2);
+    if (const ModeDrawing *d = drawing()) d->pair(adr & 0x1FFF);
 }
 
 }  // namespace ostra
