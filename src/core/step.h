@@ -27,12 +27,18 @@ inline void instruction_step() {
 // the loop through run_limit, and the rest of the stretch passes at once. The loop comes in
 // two kinds: WATCH checks the breakpoint before every instruction (instruction_step), the
 // other leaves the check out and serves while no breakpoint is set; the frame loop chooses
-// one per frame.
+// one per frame. Each pass runs up to two instructions, each through its own dispatch call:
+// the host's indirect-branch predictor then sees two call sites, whose targets it learns apart
+// (one site mispredicted the handler of nearly every instruction of a tight loop of short
+// instructions, a CRC's shifts and branches, depending on where the handlers lay).
 template <bool WATCH>
 inline void run_instructions(uint32_t target) {
     if (!wait) {
         run_limit = target;
         while (cl < run_limit) {
+            if (WATCH) checkbkpt();
+            execute_instruction();
+            if (cl >= run_limit) break;
             if (WATCH) checkbkpt();
             execute_instruction();
         }
