@@ -10,6 +10,7 @@
 // shared host only ever slows a run down.
 #include <allegro.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -33,23 +34,6 @@ namespace {
 constexpr double TO8_CYCLES_PER_SECOND = 998400.0;
 constexpr unsigned RAM_LOW = 0x4000, RAM_END = 0xE000;  // RAM pages of the power-on map
 constexpr unsigned STACK_TOP = 0xE000;
-
-void usage() {
-    std::fprintf(stderr,
-                 "usage: ostra-bench [--program NAME] [--cycles N] [--runs R]\n"
-                 "       ostra-bench --image FILE --org ADDR --cycles N [--runs R]\n"
-                 "programs:");
-    for (int i = 0; i < ostra::bench::PROGRAM_COUNT; i++)
-        std::fprintf(stderr, " %s", ostra::bench::PROGRAMS[i].name);
-    std::fprintf(stderr, "\n");
-}
-
-bool parse_number(const char *text, unsigned long long &out) {
-    char *end = nullptr;
-    errno = 0;
-    out = std::strtoull(text, &end, 0);
-    return errno == 0 && end != text && *end == '\0' && text[0] != '-';
-}
 
 // The banks and the power-on page table, without start-up's allocation messages.
 void prepare_machine() {
@@ -88,7 +72,7 @@ double run(unsigned org, unsigned long long cycles) {
     cl = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (unsigned long long done = 0; done < cycles; done += FRAME_CYCLES) {
-        while (cl < FRAME_CYCLES) instruction_step();
+        run_instructions<false>(FRAME_CYCLES);  // the frame loop's, no breakpoint set
         cl -= FRAME_CYCLES;
     }
     const auto t1 = std::chrono::steady_clock::now();
@@ -97,40 +81,40 @@ double run(unsigned org, unsigned long long cycles) {
 
 }  // namespace
 
+std::string program_names() {
+    std::string names;
+    for (int i = 0; i < ostra::bench::PROGRAM_COUNT; i++)
+        names += std::string(names.empty() ? "" : ", ") + ostra::bench::PROGRAMS[i].name;
+    return names;
+}
+
 int main(int argc, char **argv) {
     std::string program = "cpu", image;
-    unsigned long long org = 0, cycles = 1000ULL * 1000 * 1000, runs = 3;
-    bool have_org = false, have_cycles = false;
-    for (int i = 1; i < argc; i++) {
-        const bool has_value = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--program") && has_value) {
-            program = argv[++i];
-        } else if (!std::strcmp(argv[i], "--image") && has_value) {
-            image = argv[++i];
-        } else if (!std::strcmp(argv[i], "--org") && has_value) {
-            if (!parse_number(argv[++i], org) || org > 0xFFFF) {
-                std::fprintf(stderr, "ostra-bench: bad address %s\n", argv[i]);
-                return 2;
-            }
-            have_org = true;
-        } else if (!std::strcmp(argv[i], "--cycles") && has_value) {
-            if (!parse_number(argv[++i], cycles) || cycles == 0) {
-                std::fprintf(stderr, "ostra-bench: bad cycle count %s\n", argv[i]);
-                return 2;
-            }
-            have_cycles = true;
-        } else if (!std::strcmp(argv[i], "--runs") && has_value) {
-            if (!parse_number(argv[++i], runs) || runs == 0 || runs > 100) {
-                std::fprintf(stderr, "ostra-bench: bad run count %s\n", argv[i]);
-                return 2;
-            }
-        } else {
-            usage();
-            return 2;
-        }
-    }
-    if (!image.empty() && (!have_org || !have_cycles)) {
-        usage();
+    unsigned org = 0;
+    unsigned long long cycles = 1000ULL * 1000 * 1000, runs = 3;
+    CLI::App app{"Measures the emulated MC6809's speed against the TO8's real speed (998,400 cycles a "
+                 "second), on a built-in program or a raw image loaded in RAM.",
+                 "ostra-bench"};
+    app.set_version_flag("--version", "ostra-bench " OSTRA_VERSION);
+    std::vector<std::string> names;
+    for (int i = 0; i < ostra::bench::PROGRAM_COUNT; i++) names.push_back(ostra::bench::PROGRAMS[i].name);
+    app.add_option("--program", program, "built-in program: " + program_names())
+        ->check(CLI::IsMember(names))
+        ->capture_default_str();
+    auto *image_option = app.add_option("--image", image, "raw image to run instead of a built-in program");
+    auto *org_option = app.add_option("--org", org, "where the image is loaded and starts (with --image)")
+                           ->check(CLI::Range(0u, 0xFFFFu));
+    auto *cycles_option = app.add_option("--cycles", cycles, "emulated cycles per run")
+                              ->check(CLI::PositiveNumber)
+                              ->capture_default_str();
+    app.add_option("--runs", runs, "runs, the best one reported")->check(CLI::Range(1ULL, 100ULL))->capture_default_str();
+    image_option->needs(org_option)->needs(cycles_option)->excludes(app.get_option("--program"));
+    org_option->needs(image_option);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+        std::fprintf(stderr, "ostra-bench: %s\nRun with --help for the options.\n", e.what());
         return 2;
     }
 
@@ -153,13 +137,9 @@ int main(int argc, char **argv) {
         if (!load(bytes, org)) return 1;
         label = image;
     } else {
-        const ostra::bench::Program *p = nullptr;
+        const ostra::bench::Program *p = &ostra::bench::PROGRAMS[0];
         for (int i = 0; i < ostra::bench::PROGRAM_COUNT; i++)
             if (program == ostra::bench::PROGRAMS[i].name) p = &ostra::bench::PROGRAMS[i];
-        if (!p) {
-            usage();
-            return 2;
-        }
         const auto assembled = ostra::asm6809::assemble(p->source, p->name);
         if (!assembled.ok()) {
             for (const auto &e : assembled.errors) std::fprintf(stderr, "%s\n", e.text().c_str());

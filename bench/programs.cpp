@@ -7,7 +7,7 @@ namespace ostra::bench {
 namespace {
 
 // The processor-bound mix: a block copy, 16-bit additions and subtractions, a multiply, a
-// subroutine that pushes and pulls registers, and a counted loop.
+// decimal adjust, a subroutine that pushes and pulls registers, and a counted loop.
 const char CPU_SOURCE[] = R"(
         org  $8000
 start   lds  #$C000
@@ -41,6 +41,13 @@ mult    lda  ,x+
         std  $A004
         cmpx #$9010
         bne  mult
+        clra                ; decimal adjust: a BCD sum of 16 additions into $A006
+        ldb  #16
+bcd     adda #$07
+        daa
+        decb
+        bne  bcd
+        sta  $A006
         ldb  #8             ; a subroutine with pushes and pulls, called 8 times
 calls   bsr  sub
         decb
@@ -90,7 +97,7 @@ paint1  std  ,x++
 }  // namespace
 
 const Program PROGRAMS[] = {
-    {"cpu", "block copy, 16-bit arithmetic, multiply, subroutine, counted loop", 0x8000, CPU_SOURCE},
+    {"cpu", "block copy, 16-bit arithmetic, multiply, decimal adjust, subroutine, counted loop", 0x8000, CPU_SOURCE},
     {"video", "every byte of the displayed video memory rewritten in the 16-colour mode", 0x8000,
      VIDEO_SOURCE},
 };

@@ -58,10 +58,8 @@ bool read_state(const json &state, long regs[9], std::vector<std::pair<long, lon
 }
 
 void prepare_machine() {
-    for (int p = 0; p < 16; p++) {
-        ostra::MAPPER[p] = memory + 0x1000 * p;
-        ostra::IS_VRAM[p] = 0;
-    }
+    ostra::map_pages(0, 16, memory);
+    for (int p = 0; p < 16; p++) ostra::IS_VRAM[p] = 0;
     ostra::GE7E6 = 0x60;  // cartridge space: write-enabled RAM, no ROM bank select
     ostra::bkpt_pc = -1;
 }

@@ -51,16 +51,17 @@ void keyboard_interrupt_test() {
     if (TO_keypressed && raise_irq()) TO_keypressed = 0;
 }
 
-// Runs instructions until cl reaches the target. While the processor waits no instruction
-// runs, but the time passes all the same.
+// Whether this frame's loops check the breakpoint before each instruction: chosen at the
+// start of the frame, after the debugger that F10 opened there, so that a breakpoint set in
+// it stops the machine in this very frame. The debugger that a breakpoint opens runs inside a
+// frame that checks, so a breakpoint set there stops the machine at once too.
+bool watch_breakpoint;
+
 void run_to(uint32_t target) {
-    while (cl < target) {
-        if (wait) {
-            cl = target;
-            return;
-        }
-        instruction_step();
-    }
+    if (watch_breakpoint)
+        run_instructions<true>(target);
+    else
+        run_instructions<false>(target);
 }
 
 void run_cycles(uint32_t n, uint32_t *exact_cl) {
@@ -171,6 +172,7 @@ void run_frame() {
     if (status >= 0) quit_program(status);
     pollKeyEvent();
     if (command) open_command();
+    watch_breakpoint = bkpt_pc >= 0;
 
     uint32_t exact_cl = 0;
     Run6809AndSyncOnVideo(50, &exact_cl);  // top border

@@ -16,6 +16,7 @@ cell *EXT;
 cell *MON[2];
 PageTable memory_map;
 PageFlags page_flags;
+FetchPage fetch_page;
 
 namespace {
 
@@ -68,13 +69,8 @@ void reset_page_table() {
 }
 
 void flag_video_pages() {
-    const cell *shown = RAM[(GE7DD >> 6) & 3];
+    const cell *shown = RAM[displayed_bank()];
     for (int p : {0, 1, 2, 3, 10, 11, 12, 13}) IS_VRAM[p] = in_bank(MAPPER[p], shown) ? -1 : 0;
-}
-
-bool stores_writes(unsigned page) {
-    if (page >= 4 && page <= 13) return true;
-    return page <= 3 && (GE7E6 & 0x60) == 0x60;  // RAM mapped there and writable
 }
 
 void map8(unsigned ADR, unsigned OP) {

@@ -53,17 +53,38 @@ inline int load8(unsigned ADR) {
 }
 // Guarded byte write: I/O page, bank select, write-enabled cartridge RAM, ROM protection.
 void map8(unsigned ADR, unsigned OP);
-// Whether a processor write to the page is stored into the cell it shows: always in the RAM
-// windows 0x4000-0xDFFF, in the cartridge space only while write-enabled RAM is there.
-bool stores_writes(unsigned page);
 
 // The video page flags of the banked windows (pages 0-3 and 10-13), set while a page shows
 // the displayed RAM bank (0xE7DD bits 6-7). Every path that maps a bank there calls it.
 void flag_video_pages();
 
+// The page that the processor fetches its instructions from: the cells of the page that
+// holds PC, looked up in the page table when PC enters the page and kept while PC stays in
+// it, so that the opcode and operand fetches index one pointer with PC itself. Instructions
+// that start at first .. first + span - 1 are read from it; span is 0 while none is looked up.
+// It is derived from the page table, never saved: every change of the page table forgets it.
+struct FetchPage {
+    // Where the cell of address 0 would lie if the page's cells went down to it: at(PC) is the
+    // byte at PC. An address, not a pointer, since it points outside the page's cells.
+    uintptr_t origin;
+    unsigned first;  // the address of the page's first cell
+    unsigned span;
+
+    const cell &at(unsigned pc) const {
+        return *reinterpret_cast<const cell *>(origin + uintptr_t(pc) * sizeof(cell));
+    }
+    void point_at(const cell *cells, unsigned address) {
+        origin = reinterpret_cast<uintptr_t>(cells) - uintptr_t(address) * sizeof(cell);
+        first = address;
+    }
+};
+extern FetchPage fetch_page;
+inline void page_table_changed() { fetch_page.span = 0; }
+
 // Points pages first..first+count-1 at consecutive 4 KB quarters of a bank, from cell `from`.
 inline void map_pages(int first, int count, cell *bank, int from = 0) {
     for (int i = 0; i < count; i++) MAPPER[first + i] = bank + from + 0x1000 * i;
+    page_table_changed();
 }
 
 }  // namespace ostra

@@ -9,10 +9,7 @@ namespace ostra {
 
 // Fetches the opcode at PC and dispatches it. The run-time trace (core/trace.h) enters
 // through the dispatch table.
-inline void execute_instruction() {
-    m = fetch8();
-    PFONCT[m]();
-}
+inline void execute_instruction() { PFONCT[fetch_opcode()](); }
 
 // Checks the breakpoint, then runs the instruction at PC. The check comes first so that it
 // sees every instruction about to run, the first one of an interrupt handler included (the
@@ -23,6 +20,30 @@ inline void execute_instruction() {
 inline void instruction_step() {
     checkbkpt();
     execute_instruction();
+}
+
+// Runs instructions until cl reaches the target. While the processor waits no instruction
+// runs, but the time passes all the same: an instruction that starts a wait (CWAI, SYNC) ends
+// the loop through run_limit, and the rest of the stretch passes at once. The loop comes in
+// two kinds: WATCH checks the breakpoint before every instruction (instruction_step), the
+// other leaves the check out and serves while no breakpoint is set; the frame loop chooses
+// one per frame. Each pass runs up to two instructions, each through its own dispatch call:
+// the host's indirect-branch predictor then sees two call sites, whose targets it learns apart
+// (one site mispredicted the handler of nearly every instruction of a tight loop of short
+// instructions, a CRC's shifts and branches, depending on where the handlers lay).
+template <bool WATCH>
+inline void run_instructions(uint32_t target) {
+    if (!wait) {
+        run_limit = target;
+        while (cl < run_limit) {
+            if (WATCH) checkbkpt();
+            execute_instruction();
+            if (cl >= run_limit) break;
+            if (WATCH) checkbkpt();
+            execute_instruction();
+        }
+    }
+    if (wait && cl < target) cl = target;
 }
 
 // After a debugger opened between frames (F10) closes on the breakpoint's address: that

@@ -16,12 +16,13 @@ namespace {
 std::FILE *trace_file;
 handler untraced[256];  // PFONCT as it was before the trace started
 
-// The opcode has been fetched: the line is that of the instruction it starts, one byte back.
+// The opcode has been fetched: the line is that of the instruction it starts, one byte back,
+// and the handler is that of the opcode read there again.
 void traced_opcode() {
     PC--;
     trace_instruction();
     PC++;
-    untraced[m]();
+    untraced[load8((PC - 1) & 0xFFFF)]();
 }
 
 }  // namespace

@@ -24,14 +24,13 @@ inline bool cond_gt() { return !flag_z() && cond_ge(); }
 
 // Short branch: 3 cycles, taken or not.
 inline void branch(bool taken) {
-    m = fetch8();
-    if (taken) PC = (PC + static_cast<int8_t>(m)) & 0xFFFF;
+    const unsigned offset = fetch8();
+    if (taken) PC = (PC + static_cast<int8_t>(offset)) & 0xFFFF;
     cl += 3;
 }
 // Long conditional branch: 5 cycles, 6 when taken.
 inline void long_branch(bool taken) {
     const unsigned o = fetch16();
-    m = o & 0xFF;
     if (taken) {
         PC = (PC + o) & 0xFFFF;
         cl += 1;
@@ -78,8 +77,8 @@ void BGT() { branch(cond_gt()); }
 void BLE() { branch(!cond_gt()); }
 
 // LBRA and LBRN cost 5 whatever they do.
-void LBRA() { const unsigned o = fetch16(); m = o & 0xFF; PC = (PC + o) & 0xFFFF; cl += 5; }
-void LBRN() { m = fetch16() & 0xFF; cl += 5; }
+void LBRA() { const unsigned o = fetch16(); PC = (PC + o) & 0xFFFF; cl += 5; }
+void LBRN() { PC += 2; cl += 5; }
 void LBHI() { long_branch(cond_hi()); }
 void LBLS() { long_branch(!cond_hi()); }
 void LBCC() { long_branch(!flag_c()); }
@@ -146,14 +145,14 @@ void CWAI() {
     setcc(CC);
     stack_entire_state();
     cl += 20 - 12;
-    wait = WAIT_CWAI;
+    start_waiting(WAIT_CWAI);
 }
 
 // SYNC stops the processor until an interrupt is requested: a masked request resumes it at
 // the next instruction, an unmasked one is taken (the frame loop decides which).
 void SYNC() {
     cl += 4;
-    wait = WAIT_SYNC;
+    start_waiting(WAIT_SYNC);
 }
 
 void OP01() { PC++; cl += 2; }

@@ -15,8 +15,8 @@ struct Cpu {
     // Registers; only the low 8 or 16 bits carry the value. D is a working copy of A:B that
     // handlers rebuild before reading it.
     unsigned A, B, D, X, Y, U, S, PC, DP, CC;
-    unsigned m;  // last byte fetched: the opcode on entry to a handler, then postbytes
-    unsigned M;  // effective address of the current memory operand
+    unsigned m;  // the postbyte being decoded: opcode after a prefix, register list, CC mask
+    unsigned M;  // effective address that an indexed postbyte formed
     // Deferred condition codes: instructions store these, getcc() assembles the CC byte.
     //   C = bit 8 of res, Z = (res & 0xFF) == 0, N = bit 7 of sign,
     //   V = bit 7 of ~(m1 ^ m2) & (m1 ^ ovfl), H = bit 4 of (h1 & 15) + (h2 & 15),
@@ -48,6 +48,14 @@ inline uint32_t &cl = cpu.cl;
 inline int &wait = cpu.wait;
 constexpr int WAIT_CWAI = -1;
 constexpr int WAIT_SYNC = 1;
+// The cycle that the running instruction loop stops at (core/step.h). An instruction that
+// starts a wait sets it to 0, which ends the loop after it, so that the loop itself never
+// looks at the wait. The loop's, not the machine's: a state never holds it.
+extern uint32_t run_limit;
+inline void start_waiting(int kind) {
+    wait = kind;
+    run_limit = 0;
+}
 
 using handler = void (*)();
 extern handler PFONCT[256];    // page 0
@@ -72,13 +80,12 @@ inline bool flag_z() { return (res & 0xFF) == 0; }
 inline bool flag_n() { return sign & 0x80; }
 inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
 
-// Memory accesses of the processor. Opcode and operand fetches read the page table directly.
+// Memory accesses of the processor; the instruction's own bytes are fetched below.
+// The big-endian word in two cells, each taken to its low 8 bits.
+inline unsigned word_of(const cell *p) { return unsigned(uint8_t(p[0])) << 8 | uint8_t(p[1]); }
 // Big-endian 16-bit read; both bytes from one page unless the word straddles a page end.
 inline int load16(unsigned a) {
-    if ((a & 0xFFF) != 0xFFF) {
-        const cell *p = &MAPPER[(a >> 12) & 0xF][a & 0xFFF];
-        return ((p[0] & 0xFF) << 8) | (p[1] & 0xFF);
-    }
+    if ((a & 0xFFF) != 0xFFF) return word_of(&MAPPER[(a >> 12) & 0xF][a & 0xFFF]);
     return (load8(a) << 8) | load8(a + 1);
 }
 // Byte write: video pages go to fdraw, everything else to map8 (store8_routed). The RAM
@@ -93,25 +100,48 @@ inline void store8(unsigned a, unsigned v) {
     else
         store8_routed(a, v);
 }
-// High byte first, as the processor writes it.
+// Whether both bytes of a word at `a` lie in one page of plain RAM; put_word stores it there.
+inline bool plain_word(unsigned a) {
+    return plain_ram_page((a >> 12) & 0xF) && (a & 0xFFF) != 0xFFF;
+}
+inline void put_word(unsigned a, unsigned v) {
+    cell *p = &MAPPER[(a >> 12) & 0xF][a & 0xFFF];
+    p[0] = (v >> 8) & 0xFF;
+    p[1] = v & 0xFF;
+}
+// High byte first, as the processor writes it. A word that leaves plain RAM or straddles a
+// page end is written byte by byte, out of line.
+void store16_routed(unsigned a, unsigned v);
 inline void store16(unsigned a, unsigned v) {
-    const unsigned page = (a >> 12) & 0xF;
-    if (plain_ram_page(page) && (a & 0xFFF) != 0xFFF) {
-        cell *p = &MAPPER[page][a & 0xFFF];
-        p[0] = (v >> 8) & 0xFF;
-        p[1] = v & 0xFF;
-        return;
-    }
-    store8(a, v >> 8);
-    store8(a + 1, v);
+    if (plain_word(a))
+        put_word(a, v);
+    else
+        store16_routed(a, v);
+}
+
+// Instruction fetch through the page that holds the instruction (fetch_page, core/memory.h).
+// The instruction step makes it the page of PC before the opcode is read; an instruction has
+// at most five bytes (prefix, opcode, postbyte, 16-bit offset), so every byte of one that
+// starts five bytes or more before the end of its page lies in that page. One that starts in
+// the last four bytes is read from a copy of its five bytes taken through the page table, laid
+// out at the same offsets, so that no fetch looks for the end of a page. The instruction's own
+// writes come after its fetches: the copy holds what the bytes are when they are read.
+constexpr unsigned LONGEST_INSTRUCTION = 5;
+void look_up_fetch_page(unsigned pc);
+// The opcode: the first byte of the instruction at PC, through its page.
+inline unsigned fetch_opcode() {
+    const unsigned pc = PC;
+    if (pc - fetch_page.first >= fetch_page.span) look_up_fetch_page(pc);
+    PC = pc + 1;
+    return fetch_page.at(pc) & 0xFF;
 }
 
 // Fetch of the next instruction byte at PC.
-inline unsigned fetch8() { return load8(PC++); }
+inline unsigned fetch8() { return fetch_page.at(PC++) & 0xFF; }
 inline unsigned fetch16() {
-    unsigned v = load16(PC);
+    const cell *p = &fetch_page.at(PC);
     PC += 2;
-    return v;
+    return word_of(p);
 }
 
 }  // namespace ostra

@@ -1,12 +1,29 @@
-// Register file, deferred condition codes and the processor's byte write.
+// Register file, deferred condition codes, the page that instructions are fetched from, and
+// the processor's byte and word writes.
 #include "cpu/cpu.h"
 
+#include "hw/io.h"
 #include "hw/video.h"
 
 namespace ostra {
 
 Cpu cpu;
+uint32_t run_limit;
 unsigned *exreg[16];
+
+void look_up_fetch_page(unsigned pc) {
+    const unsigned offset = pc & 0xFFF;
+    if (offset <= 0x1000 - LONGEST_INSTRUCTION) {
+        fetch_page.point_at(MAPPER[(pc >> 12) & 0xF], pc - offset);
+        fetch_page.span = 0x1000 - LONGEST_INSTRUCTION + 1;
+        return;
+    }
+    // The bytes past the end of the page lie at offsets 0x1000 and up, as if the page went on.
+    static cell across[0x1000 + LONGEST_INSTRUCTION];
+    for (unsigned i = 0; i < LONGEST_INSTRUCTION; i++) across[offset + i] = load8(pc + i);
+    fetch_page.point_at(across, pc - offset);
+    fetch_page.span = 0;  // for this one instruction
+}
 
 int getcc() {
     int cc = 0;
@@ -29,14 +46,42 @@ void setcc(int i) {
     ccrest = i & 0xD0;
 }
 
+namespace {
+
+// Pages 4 and 5 always show RAM bank 0, which is on the screen only while it is the
+// displayed bank; the other flagged pages show the displayed bank itself.
+bool drawn_page(unsigned page) { return page > 5 || displayed_bank() == 0; }
+
+// Out of line, so that the word's own path needs no registers kept across calls.
+[[gnu::noinline]] void store16_bytes(unsigned a, unsigned v) {
+    store8_routed(a, v >> 8);
+    store8_routed(a + 1, v);
+}
+
+}  // namespace
+
 // The drawing path stores only where the guarded write would: RAM shown there but write
-// protected keeps its byte (and the picture).
+// protected keeps its byte (and the picture). A flagged page that is not on the screen stores
+// the byte and redraws nothing, since the picture shows another bank.
 void store8_routed(unsigned a, unsigned v) {
     a &= 0xFFFF;
-    if (IS_VRAM[a >> 12] && stores_writes(a >> 12))
+    const unsigned page = a >> 12;
+    if (!IS_VRAM[page] || !stores_writes(page))
+        map8(a, v & 0xFF);
+    else if (drawn_page(page))
         fdraw(a, v & 0xFF);
     else
-        map8(a, v & 0xFF);
+        MAPPER[page][a & 0xFFF] = v & 0xFF;
+}
+
+// A word into one page of video memory on the screen is drawn in one go.
+void store16_routed(unsigned a, unsigned v) {
+    a &= 0xFFFF;
+    const unsigned page = a >> 12;
+    if ((a & 0xFFF) != 0xFFF && IS_VRAM[page] && stores_writes(page) && drawn_page(page))
+        fdraw_word(a, v);
+    else
+        store16_bytes(a, v);
 }
 
 }  // namespace ostra

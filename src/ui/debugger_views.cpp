@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/host.h"
+#include "core/step.h"
 #include "hw/disk.h"
 #include "hw/io.h"
 #include "ui/debugger.h"
@@ -57,11 +58,7 @@ void append(char *box, size_t size, const char *format, Args... args) {
 
 // One instruction exactly as the frame loop runs it, without interrupts, timing or
 // breakpoint check.
-void execute_one() {
-    m = MAPPER[(PC >> 12) & 0xF][PC & 0xFFF] & 0xFF;
-    PC++;
-    PFONCT[m]();
-}
+void execute_one() { execute_instruction(); }
 
 bool within(const cell *p, const cell *bank, int cells) {
     return std::greater_equal<const cell *>()(p, bank) && std::less<const cell *>()(p, bank + cells);

@@ -78,6 +78,23 @@ TEST_F(MachineTest, LoadStoreTransferCases) {
         {"PSHU S", "pshu s", "U=$6800 S=$7000", "U=$67FE [$67FE]=$70,$00", 7},
         {"PULU S", "pulu s", "U=$67FE [$67FE]=$12,$34", "U=$6800 S=$1234", 7},
         {"PULU A,B", "pulu a,b", "U=$67FE [$67FE]=$12,$34", "U=$6800 A=$12 B=$34", 7},
+        // A push or pull in one page goes straight through its cells, any other byte by byte:
+        // across two banks, from plain RAM into video memory, and across 0xFFFF.
+        {"PSHS all across two banks", "pshs cc,a,b,dp,x,y,u,pc",
+         "S=$A006 CC=$0F A=$11 B=$22 DP=$33 X=$4455 Y=$6677 U=$8899",
+         "S=$9FFA [$9FFA]=$0F,$11,$22,$33,$44,$55,$66,$77,$88,$99,$80,$02", 17},
+        {"PULS all across two banks", "puls cc,a,b,dp,x,y,u,pc\ndone:",
+         "S=$9FFA [$9FFA]=$0F,$11,$22,$33,$44,$55,$66,$77,$88,$99,$80,$02",
+         "S=$A006 CC=$0F A=$11 B=$22 DP=$33 X=$4455 Y=$6677 U=$8899 PC=$8002", 17},
+        {"PSHU all into video memory", "pshu cc,a,b,dp,x,y,s,pc",
+         "U=$6004 CC=$0F A=$11 B=$22 DP=$33 X=$4455 Y=$6677 S=$8899",
+         "U=$5FF8 [$5FF8]=$0F,$11,$22,$33,$44,$55,$66,$77,$88,$99,$80,$02", 17},
+        {"PULU all across $FFFF", "pulu cc,a,b,dp,x,y,s,pc\ndone:",
+         "U=$FFF8 [$FFF8]=$0F,$11,$22,$33,$44,$55,$66,$77 [$0000]=$88,$99,$80,$02",
+         "U=$0004 CC=$0F A=$11 B=$22 DP=$33 X=$4455 Y=$6677 S=$8899 PC=$8002", 17},
+        {"PULS up to $FFFF leaves S at $0000", "puls cc,a,b,dp,x,y,u,pc\ndone:",
+         "S=$FFF4 [$FFF4]=$0F,$11,$22,$33,$44,$55,$66,$77,$88,$99,$80,$02",
+         "S=$0000 CC=$0F A=$11 B=$22 DP=$33 X=$4455 Y=$6677 U=$8899 PC=$8002", 17},
         {"PSHS nothing", "fcb $34,$00", "S=$7000", "S=$7000", 5},
         {"PULS CC replaces every flag", "puls cc", "S=$6FFF [$6FFF]=$A5 CC=$5A", "CC=$A5 S=$7000", 6},
     });

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "core/savestate.h"
 #include "cpu/cpu.h"
 #include "hw/disk.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
+#include "frame_buffer.h"
 #include "machine.h"
 #include "ui/debugger.h"
 
@@ -116,6 +118,34 @@ TEST_F(DebuggerTest, ContinuingRunsTheInstructionAtTheBreakpointFirst) {
             EXPECT_EQ(stops[i].a, i) << "one INCA between two stops";
         }
     }
+}
+
+// A breakpoint the program never reaches changes nothing: the frames that check it before
+// every instruction make the same machine, byte for byte and pixel for pixel, as the frames
+// that leave the check out while none is set. The test monitor takes timer interrupts, draws
+// into video memory and calls subroutines all through the 20 frames.
+TEST_F(DebuggerTest, FramesCheckingABreakpointNeverReachedMakeTheSameMachine) {
+    const std::vector<uint8_t> rom = read_file(rom_path("busy_monitor.rom"));
+    ASSERT_EQ(rom.size(), 8192u);
+    auto twenty_frames = [&rom](int breakpoint) {
+        reset_machine();
+        reset_palettes();
+        reset_sound();
+        put_bytes(MON[0], 0, rom);
+        put_bytes(MON[1], 0, rom);
+        BITMAP *picture = test::clear_frame_buffer(0);
+        ColdReset();
+        bkpt_pc = breakpoint;
+        for (int f = 0; f < 20; f++) run_frame();
+        std::vector<uint8_t> machine = encode_state();
+        machine.insert(machine.end(), picture->line[0], picture->line[0] + 640 * 400);
+        return machine;
+    };
+    const std::vector<uint8_t> unchecked = twenty_frames(-1);
+    const std::vector<uint8_t> checked = twenty_frames(0x3FFF);  // ROM bank 0, all 0xFF
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(unchecked.size(), checked.size());
+    EXPECT_TRUE(unchecked == checked);
 }
 
 // Everything the TO8 holds, part by part: processor, banks and page table, I/O registers,

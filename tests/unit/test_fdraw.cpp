@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/video.h"
 #include "frame_buffer.h"
@@ -92,6 +93,63 @@ TEST_F(FdrawTest, StoresThroughThePageTableThenDrawsTheDisplayedBank) {
     fdraw(0x4005, 0x34);
     EXPECT_EQ(RAM[0][5], 0x34u);
     EXPECT_EQ(line_of(80, 1), "11111111GGGGGGGG");
+}
+
+// Processor writes through 0x4000-0x5FFF reach RAM bank 0, which is on the screen only
+// while it is the displayed bank: then they redraw, otherwise they store and the picture
+// (another bank) stays as it was. Writes into a banked window that shows the displayed bank
+// redraw too.
+TEST_F(FdrawTest, ProcessorWritesRedrawOnlyTheBankOnTheScreen) {
+    struct Case {
+        unsigned e7dd;  // displayed bank in bits 6-7
+        unsigned adr;
+        cell *bank;     // where the byte lands
+        unsigned cell_at;
+        const char *entries;  // position 5 afterwards
+    };
+    const Case cases[] = {
+        {0x00, 0x4005, RAM[0], 0x0005, "1111111122223333"},  // bank 0 displayed
+        {0x40, 0x4005, RAM[0], 0x0005, "????????????????"},  // bank 1 displayed: no redraw
+        {0xC0, 0x4005, RAM[0], 0x0005, "????????????????"},
+        {0x40, 0xA005, RAM[2], 0x0005, "????????????????"},  // bank 2 at 0xA000, not shown
+        {0x80, 0xA005, RAM[2], 0x0005, "1111111122223333"},  // bank 2 at 0xA000, shown
+    };
+    for (const Case &c : cases) {
+        reset_machine();
+        clear_frame_buffer(UNTOUCHED);
+        hardware(IO_E7DD, c.e7dd);
+        GE7DC = MODE_BITMAP16;
+        store8(c.adr, 0x12);
+        EXPECT_EQ(c.bank[c.cell_at], 0x12u) << std::hex << c.e7dd << " " << c.adr;
+        EXPECT_EQ(line_of(80, 0), c.entries) << std::hex << c.e7dd << " " << c.adr;
+    }
+}
+
+// A word written by the processor into video memory draws both of its bytes in one go: in
+// every mode, at the end of a TO8 line, across the last position and across a page end, the
+// memory and the picture are what two byte writes make.
+TEST_F(FdrawTest, WordWritesDrawAsTwoByteWrites) {
+    const unsigned modes[] = {0x00, 0x21, 0x24, 0x25, 0x26, 0x2A, 0x3F, 0x41, 0x7B, 0x10000};
+    const unsigned addresses[] = {0x4000, 0x4027, 0x4C30, 0x4FFF, 0x5F3F, 0x5F3E, 0x5FFF, 0x4A16};
+    auto picture_after = [](unsigned mode, unsigned adr, bool word) {
+        reset_machine();
+        clear_frame_buffer(UNTOUCHED);
+        GE7DC = mode;
+        for (unsigned p = 0; p < 0x2000; p++) RAM[0][p + 0x2000] = (p * 37) & 0xFF;  // point bytes
+        if (word) {
+            store16(adr, 0xA55A);
+        } else {
+            store8(adr, 0xA5);
+            store8(adr + 1, 0x5A);
+        }
+        std::string pixels(scr_buffer->line[0], scr_buffer->line[0] + 640 * 400);
+        for (unsigned p = 0; p < 0x4000; p++) pixels += char(RAM[0][p]);
+        return pixels;
+    };
+    for (unsigned mode : modes)
+        for (unsigned adr : addresses)
+            EXPECT_TRUE(picture_after(mode, adr, true) == picture_after(mode, adr, false))
+                << "mode " << std::hex << mode << " at " << adr;
 }
 
 TEST_F(FdrawTest, PositionsPast7999AreStoredNotDrawn) {

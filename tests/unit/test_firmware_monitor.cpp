@@ -30,7 +30,7 @@ struct MonitorCase {
     Memory before;
     std::vector<std::string> typed;
     std::vector<std::string> transcript;  // from the first prompt, as the screen shows it
-    Memory after;
+    Memory after = {};
 };
 
 const std::string PAD16(16, ' ');

@@ -177,7 +177,7 @@ TEST_F(Frame, WaitsEndAtTheFirstInterruptTheLoopRaises) {
         const bool key = c.key;
         spin_cost = [kind, key] {
             if (cl == 5000) {
-                wait = kind;
+                start_waiting(kind);
                 TO_keypressed = key;
             }
             return 1u;
@@ -207,7 +207,7 @@ TEST_F(Frame, WaitsEndAtTheFirstInterruptTheLoopRaises) {
 TEST_F(Frame, WaitGoesOnAcrossFrames) {
     setcc(0x00);
     spin_cost = [] {
-        if (cl == 100) wait = WAIT_CWAI;
+        if (cl == 100) start_waiting(WAIT_CWAI);
         return 1u;
     };
     run_frame();
