@@ -69,6 +69,11 @@ struct FetchPage {
     uintptr_t origin;
     unsigned first;  // the address of the page's first cell
     unsigned span;
+    // The cycle before which the instruction loop runs on without looking at PC. Every
+    // instruction takes at least one cycle per byte, so PC going on straight cannot leave the
+    // span before then; a jump shortens or ends the stretch (jump_to, cpu/cpu.h), and so does
+    // every change of the page table, a wait, and a ROM hook.
+    uint32_t straight_until;
 
     const cell &at(unsigned pc) const {
         return *reinterpret_cast<const cell *>(origin + uintptr_t(pc) * sizeof(cell));
@@ -79,7 +84,10 @@ struct FetchPage {
     }
 };
 extern FetchPage fetch_page;
-inline void page_table_changed() { fetch_page.span = 0; }
+inline void page_table_changed() {
+    fetch_page.span = 0;
+    fetch_page.straight_until = 0;
+}
 
 // Points pages first..first+count-1 at consecutive 4 KB quarters of a bank, from cell `from`.
 inline void map_pages(int first, int count, cell *bank, int from = 0) {

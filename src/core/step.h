@@ -22,25 +22,46 @@ inline void instruction_step() {
     execute_instruction();
 }
 
-// Runs instructions until cl reaches the target. While the processor waits no instruction
-// runs, but the time passes all the same: an instruction that starts a wait (CWAI, SYNC) ends
-// the loop through run_limit, and the rest of the stretch passes at once. The loop comes in
-// two kinds: WATCH checks the breakpoint before every instruction (instruction_step), the
-// other leaves the check out and serves while no breakpoint is set; the frame loop chooses
-// one per frame. Each pass runs up to two instructions, each through its own dispatch call:
+// Runs the instructions of a straight stretch (FetchPage::straight_until) without looking at
+// PC: it lies in the fetch page's span until then, or until a jump or a page-table change
+// ends the stretch. Each pass runs up to two instructions, each through its own dispatch call:
 // the host's indirect-branch predictor then sees two call sites, whose targets it learns apart
 // (one site mispredicted the handler of nearly every instruction of a tight loop of short
 // instructions, a CRC's shifts and branches, depending on where the handlers lay).
+inline void run_straight() {
+    while (cl < fetch_page.straight_until) {
+        PFONCT[fetch_opcode_in_page()]();
+        if (cl >= fetch_page.straight_until) break;
+        PFONCT[fetch_opcode_in_page()]();
+    }
+}
+
+// Runs instructions until cl reaches the target. While the processor waits no instruction
+// runs, but the time passes all the same: an instruction that starts a wait (CWAI, SYNC) ends
+// the loop through run_limit, and the rest of the stretch passes at once. The loop comes in
+// two kinds: WATCH checks the breakpoint before every instruction (instruction_step) and
+// looks PC up before each, since the debugger that opens there may change anything; the
+// other serves while no breakpoint is set, in straight stretches: from the PC it looked up,
+// the bytes left in the fetch page's span bound the cycles it may run without looking again.
+// The frame loop chooses one kind per frame.
 template <bool WATCH>
 inline void run_instructions(uint32_t target) {
     if (!wait) {
         run_limit = target;
         while (cl < run_limit) {
-            if (WATCH) checkbkpt();
-            execute_instruction();
-            if (cl >= run_limit) break;
-            if (WATCH) checkbkpt();
-            execute_instruction();
+            if (WATCH) {
+                instruction_step();
+                continue;
+            }
+            const unsigned offset = PC - fetch_page.first;
+            if (offset >= fetch_page.span) {
+                // A new page, or an instruction in the last bytes of one: that one alone.
+                execute_instruction();
+                continue;
+            }
+            const uint32_t ahead = fetch_page.span - offset;
+            fetch_page.straight_until = run_limit - cl > ahead ? cl + ahead : run_limit;
+            run_straight();
         }
     }
     if (wait && cl < target) cl = target;

@@ -25,14 +25,14 @@ inline bool cond_gt() { return !flag_z() && cond_ge(); }
 // Short branch: 3 cycles, taken or not.
 inline void branch(bool taken) {
     const unsigned offset = fetch8();
-    if (taken) PC = (PC + static_cast<int8_t>(offset)) & 0xFFFF;
+    if (taken) jump_to((PC + static_cast<int8_t>(offset)) & 0xFFFF);
     cl += 3;
 }
 // Long conditional branch: 5 cycles, 6 when taken.
 inline void long_branch(bool taken) {
     const unsigned o = fetch16();
     if (taken) {
-        PC = (PC + o) & 0xFFFF;
+        jump_to((PC + o) & 0xFFFF);
         cl += 1;
     }
     cl += 5;
@@ -40,7 +40,7 @@ inline void long_branch(bool taken) {
 
 inline void jump_to_subroutine(unsigned target) {
     push16(S, PC);
-    PC = target;
+    jump_to(target);
 }
 
 // The entries that stack the whole machine state (E set), 12 bytes at one cycle each.
@@ -54,7 +54,7 @@ inline void stack_entire_state() {
 // SWI2 and SWI3 leave the I and F masks as they are.
 inline void software_interrupt(unsigned vector) {
     stack_entire_state();
-    PC = load16(vector);
+    jump_to(load16(vector));
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void BGT() { branch(cond_gt()); }
 void BLE() { branch(!cond_gt()); }
 
 // LBRA and LBRN cost 5 whatever they do.
-void LBRA() { const unsigned o = fetch16(); PC = (PC + o) & 0xFFFF; cl += 5; }
+void LBRA() { const unsigned o = fetch16(); jump_to((PC + o) & 0xFFFF); cl += 5; }
 void LBRN() { PC += 2; cl += 5; }
 void LBHI() { long_branch(cond_hi()); }
 void LBLS() { long_branch(!cond_hi()); }
@@ -96,13 +96,13 @@ void LBLE() { long_branch(!cond_gt()); }
 
 void BSR() { m = fetch8(); jump_to_subroutine((PC + static_cast<int8_t>(m)) & 0xFFFF); cl += 7; }
 void LBSR() { const unsigned o = fetch16(); jump_to_subroutine((PC + o) & 0xFFFF); cl += 9; }
-void JMPd() { PC = ea_d(); m = M & 0xFF; cl += 3; }  // the address byte stays in m
-void JMPe() { PC = ea_e(); cl += 4; }
-void JMPx() { PC = ea_x(); cl += 3; }
+void JMPd() { jump_to(ea_d()); cl += 3; }
+void JMPe() { jump_to(ea_e()); cl += 4; }
+void JMPx() { jump_to(ea_x()); cl += 3; }
 void JSRd() { jump_to_subroutine(ea_d()); cl += 7; }
 void JSRe() { jump_to_subroutine(ea_e()); cl += 8; }
 void JSRx() { jump_to_subroutine(ea_x()); cl += 7; }
-void RTS() { PC = pull16(S); cl += 5; }
+void RTS() { jump_to(pull16(S)); cl += 5; }
 void NOP() { cl += 2; }
 
 // SWI: 12 cycles of stacking + 7; I and F masked.
@@ -110,7 +110,7 @@ void SWI() {
     stack_entire_state();
     CC |= 0x50;
     setcc(CC);
-    PC = load16(VECTOR_SWI);
+    jump_to(load16(VECTOR_SWI));
     cl += 7;
 }
 
@@ -124,7 +124,7 @@ void SWI3() { software_interrupt(VECTOR_SWI3); cl += 8; }
 void IRQ() {
     if (wait != WAIT_CWAI) stack_entire_state();
     wait = 0;
-    PC = load16(VECTOR_IRQ);
+    jump_to(load16(VECTOR_IRQ));
     CC = getcc() | 0x10;
     setcc(CC);
     cl += 7;
@@ -156,6 +156,11 @@ void SYNC() {
 }
 
 void OP01() { PC++; cl += 2; }
-void TRAP() { perif(); }
+// A ROM hook takes no cycle for its byte, and the host routine behind it may change anything:
+// the loop looks PC up again after it.
+void TRAP() {
+    perif();
+    fetch_page.straight_until = 0;
+}
 
 }  // namespace ostra

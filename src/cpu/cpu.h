@@ -55,6 +55,7 @@ extern uint32_t run_limit;
 inline void start_waiting(int kind) {
     wait = kind;
     run_limit = 0;
+    fetch_page.straight_until = 0;
 }
 
 using handler = void (*)();
@@ -134,6 +135,27 @@ inline unsigned fetch_opcode() {
     if (pc - fetch_page.first >= fetch_page.span) look_up_fetch_page(pc);
     PC = pc + 1;
     return fetch_page.at(pc) & 0xFF;
+}
+
+// The opcode when PC is known to lie in the fetch page's span (the loop's straight stretch).
+inline unsigned fetch_opcode_in_page() {
+    const unsigned pc = PC;
+    PC = pc + 1;
+    return fetch_page.at(pc) & 0xFF;
+}
+
+// A jump: PC takes an address other than the next instruction's. Backwards inside the span,
+// the straight stretch holds as it is; forwards inside it, it is shortened by the bytes
+// jumped over; out of the span, it ends, and the loop looks PC up again.
+inline void jump_to(unsigned target) {
+    const unsigned from = PC;
+    PC = target;
+    if (target - fetch_page.first >= fetch_page.span) {
+        fetch_page.straight_until = 0;
+    } else if (target > from) {
+        const uint32_t skipped = target - from;
+        fetch_page.straight_until = fetch_page.straight_until > skipped ? fetch_page.straight_until - skipped : 0;
+    }
 }
 
 // Fetch of the next instruction byte at PC.

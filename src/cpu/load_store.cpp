@@ -131,6 +131,7 @@ void LEAUx() { ea_x(); cl += 4; U = M; }
 void TFR() {
     m = fetch8();
     reg_write(m & 0xF, source_value(m >> 4));
+    if ((m & 0xF) == 5) fetch_page.straight_until = 0;  // a transfer into PC
     cl += 6;
 }
 void EXG() {
@@ -139,6 +140,7 @@ void EXG() {
     const unsigned v1 = source_value(first), v2 = exchanged_value(second);
     reg_write(second, v1);
     reg_write(first, v2);
+    if (first == 5 || second == 5) fetch_page.straight_until = 0;  // an exchange with PC
     cl += 8;
 }
 

@@ -111,7 +111,7 @@ inline void pull_regs(unsigned &stack, unsigned &other, unsigned p) {
         if (p & 0x10) X = word();
         if (p & 0x20) Y = word();
         if (p & 0x40) other = word();
-        if (p & 0x80) PC = word();
+        if (p & 0x80) jump_to(word());
         cl += n;
         stack = (bottom + n) & 0xFFFF;
         return;
@@ -123,7 +123,7 @@ inline void pull_regs(unsigned &stack, unsigned &other, unsigned p) {
     if (p & 0x10) { X = pull16(sp); cl += 2; }
     if (p & 0x20) { Y = pull16(sp); cl += 2; }
     if (p & 0x40) { other = pull16(sp); cl += 2; }
-    if (p & 0x80) { PC = pull16(sp); cl += 2; }
+    if (p & 0x80) { jump_to(pull16(sp)); cl += 2; }
     stack = sp;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/assembler.h"
 #include "core/machine.h"
 #include "core/savestate.h"
 #include "cpu/cpu.h"
@@ -146,6 +147,116 @@ TEST_F(DebuggerTest, FramesCheckingABreakpointNeverReachedMakeTheSameMachine) {
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(unchecked.size(), checked.size());
     EXPECT_TRUE(unchecked == checked);
+}
+
+// The same with a program in RAM that leaves the loop's straight stretches every way there is:
+// it runs on across 0x7000 inside RAM bank 1 and across 0xA000 from bank 1 into bank 2 (with
+// instructions straddling both), switches the bank at 0xA000 under the code running there
+// (bank 3 holds other code at the same addresses), branches forwards and backwards inside a
+// page, jumps by TFR and returns by PULS PC, waits in CWAI now and then, and takes the timer
+// interrupt every second frame.
+const char STRETCH_PROGRAM[] = R"(
+SUM     EQU  $6100
+COUNT   EQU  $6102
+TICKS   EQU  $6104
+        ORG  $8000
+start   LDS  #$7F00
+        LDA  #10
+        STA  $E7C7          ; the timer interrupt every second tick
+        ANDCC #$EF
+loop    JSR  pieceA
+        JSR  pieceB
+        LDX  #back
+        TFR  X,PC
+        NOP
+back    LDB  #5
+fwd     ADDB #1
+        CMPB #40
+        BHI  skip
+        BRA  fwd
+skip    LDX  #done
+        PSHS X
+        PULS PC
+        NOP
+done    LDD  COUNT
+        ADDD #1
+        STD  COUNT
+        ANDB #63
+        BNE  shown
+        CWAI #$EF
+shown   LDX  #$4000
+        LDD  SUM
+        STD  ,X++
+        LDD  COUNT
+        STD  ,X
+        BRA  loop
+irq     LDD  TICKS
+        ADDD #1
+        STD  TICKS
+        RTI
+
+        ORG  $6FF8
+pieceA  LDD  #$1234
+        ADDD SUM
+        LDX  #$0101         ; from $6FFE to $7000
+        LEAX D,X
+        STX  SUM
+        RTS
+
+        ORG  $9FF9
+pieceB  LDA  #3
+        LDY  #$0002         ; $9FFB-$9FFE
+        LDB  COUNT+1        ; from $9FFF in RAM bank 1 to $A001 in the bank at $A000
+        MUL
+        ADDD SUM
+        STD  SUM
+        JMP  $A100
+
+        ORG  $A100
+        LDA  #3
+        STA  $E7E5          ; RAM bank 3 at $A000: the next instruction is bank 3's
+        ORG  $A113
+        RTS                 ; back in bank 2
+)";
+const char STRETCH_BANK3[] = R"(
+        ORG  $A105
+        LDD  $6100
+        ADDD #$3333
+        STD  $6100
+        LDA  #2
+        STA  $E7E5          ; RAM bank 2 again: the next instruction, at $A113, is bank 2's
+)";
+
+TEST_F(DebuggerTest, FramesCheckingABreakpointFollowPageEndsJumpsAndBankSwitchesAsTheOthers) {
+    const auto program = asm6809::assemble(STRETCH_PROGRAM, "stretch");
+    const auto bank3 = asm6809::assemble(STRETCH_BANK3, "stretch bank 3");
+    ASSERT_TRUE(program.ok() && bank3.ok());
+    auto frames = [&](int breakpoint) {
+        reset_machine();
+        reset_palettes();
+        reset_sound();
+        put_bytes(RAM[1], 0, program.range(0x6000, 0x4000));
+        put_bytes(RAM[2], 0, program.range(0xA000, 0x4000));
+        put_bytes(RAM[3], 0, bank3.range(0xA000, 0x4000));
+        const unsigned irq = program.symbols.at("irq"), start = program.symbols.at("start");
+        for (cell *mon : MON) {  // the IRQ and RESET vectors of both monitor banks
+            mon[0x1FF8] = irq >> 8, mon[0x1FF9] = irq & 0xFF;
+            mon[0x1FFE] = start >> 8, mon[0x1FFF] = start & 0xFF;
+        }
+        BITMAP *picture = test::clear_frame_buffer(0);
+        ColdReset();
+        bkpt_pc = breakpoint;
+        for (int f = 0; f < 30; f++) run_frame();
+        std::vector<uint8_t> machine = encode_state();
+        machine.insert(machine.end(), picture->line[0], picture->line[0] + 640 * 400);
+        return machine;
+    };
+    const std::vector<uint8_t> straight = frames(-1);
+    const std::vector<uint8_t> checked = frames(0x3FFF);  // ROM bank 0, all 0xFF
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(straight == checked);
+    EXPECT_GT(RAM[1][0x102] << 8 | RAM[1][0x103], 100u) << "rounds of the loop";
+    EXPECT_GT(RAM[1][0x104] << 8 | RAM[1][0x105], 10u) << "timer interrupts";
 }
 
 // Everything the TO8 holds, part by part: processor, banks and page table, I/O registers,

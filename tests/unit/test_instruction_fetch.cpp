@@ -99,5 +99,42 @@ TEST_F(MachineTest, FetchFollowsThePageTable) {
     EXPECT_EQ(A, 0x03u);
 }
 
+// The instruction loop runs straight stretches without looking at PC, on the rule that PC
+// + (straight_until - cl) never grows: an instruction takes at least a cycle per byte, a
+// forward jump inside the page shortens the stretch by the bytes it skips, and anything else
+// ends it. Every opcode of the three pages, with every value of the byte after it (postbyte,
+// offset or address), keeps the rule.
+TEST_F(MachineTest, EveryInstructionKeepsTheStraightStretch) {
+    constexpr unsigned AT = 0x6100;
+    constexpr int64_t STRETCH = 1000;
+    int broken = 0;
+    for (unsigned prefix : {0x00u, 0x10u, 0x11u}) {
+        for (unsigned op = 0; op < 256; op++) {
+            if (!prefix && (op == 0x10 || op == 0x11)) continue;  // the prefixes: pages 2 and 3
+            reset_machine();
+            for (unsigned next = 0; next < 256; next++) {
+                reset_page_table();
+                const std::vector<uint8_t> bytes =
+                    prefix ? std::vector<uint8_t>{uint8_t(prefix), uint8_t(op), uint8_t(next), 0, 0}
+                           : std::vector<uint8_t>{uint8_t(op), uint8_t(next), 0, 0, 0};
+                put_bytes(RAM[1], AT - 0x6000, bytes);  // 0x6000 shows RAM bank 1
+                PC = AT, A = 0x12, B = 0x34, X = 0x6400, Y = 0x6480, U = 0x6A00, S = 0x6800, DP = 0x61;
+                setcc(0);
+                wait = 0;
+                cl = 100;
+                look_up_fetch_page(PC);
+                fetch_page.straight_until = cl + STRETCH;
+                const int64_t before = int64_t(PC) + STRETCH;
+                PFONCT[fetch_opcode_in_page()]();
+                const int64_t after = int64_t(PC) + int64_t(fetch_page.straight_until) - int64_t(cl);
+                if (fetch_page.straight_until > cl && after > before && ++broken <= 10)
+                    ADD_FAILURE() << std::hex << "prefix " << prefix << " opcode " << op << " then " << next
+                                  << ": PC " << PC << ", " << std::dec << cl - 100 << " cycles";
+            }
+        }
+    }
+    EXPECT_EQ(broken, 0);
+}
+
 }  // namespace
 }  // namespace ostra::test
