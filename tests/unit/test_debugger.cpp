@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,24 @@ TEST_F(DebuggerTest, ContinuingRunsTheInstructionAtTheBreakpointFirst) {
     }
 }
 
+// The machine after `frames` frames from a cold reset, byte for byte (as a save state holds
+// it) and pixel for pixel, with the program that `load` puts in place and a breakpoint at
+// `breakpoint` (-1: none).
+std::vector<uint8_t> machine_after(const std::function<void()> &load, int breakpoint, int frames) {
+    reset_machine();
+    reset_palettes();
+    reset_sound();
+    load();
+    BITMAP *picture = test::clear_frame_buffer(0);
+    ColdReset();
+    bkpt_pc = breakpoint;
+    for (int f = 0; f < frames; f++) run_frame();
+    std::vector<uint8_t> machine = encode_state();
+    machine.insert(machine.end(), picture->line[0], picture->line[0] + 640 * 400);
+    return machine;
+}
+constexpr int UNREACHED = 0x3FFF;  // ROM bank 0, all 0xFF
+
 // A breakpoint the program never reaches changes nothing: the frames that check it before
 // every instruction make the same machine, byte for byte and pixel for pixel, as the frames
 // that leave the check out while none is set. The test monitor takes timer interrupts, draws
@@ -128,22 +147,12 @@ TEST_F(DebuggerTest, ContinuingRunsTheInstructionAtTheBreakpointFirst) {
 TEST_F(DebuggerTest, FramesCheckingABreakpointNeverReachedMakeTheSameMachine) {
     const std::vector<uint8_t> rom = read_file(rom_path("busy_monitor.rom"));
     ASSERT_EQ(rom.size(), 8192u);
-    auto twenty_frames = [&rom](int breakpoint) {
-        reset_machine();
-        reset_palettes();
-        reset_sound();
+    auto load = [&rom] {
         put_bytes(MON[0], 0, rom);
         put_bytes(MON[1], 0, rom);
-        BITMAP *picture = test::clear_frame_buffer(0);
-        ColdReset();
-        bkpt_pc = breakpoint;
-        for (int f = 0; f < 20; f++) run_frame();
-        std::vector<uint8_t> machine = encode_state();
-        machine.insert(machine.end(), picture->line[0], picture->line[0] + 640 * 400);
-        return machine;
     };
-    const std::vector<uint8_t> unchecked = twenty_frames(-1);
-    const std::vector<uint8_t> checked = twenty_frames(0x3FFF);  // ROM bank 0, all 0xFF
+    const std::vector<uint8_t> unchecked = machine_after(load, -1, 20);
+    const std::vector<uint8_t> checked = machine_after(load, UNREACHED, 20);
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(unchecked.size(), checked.size());
     EXPECT_TRUE(unchecked == checked);
@@ -231,10 +240,7 @@ TEST_F(DebuggerTest, FramesCheckingABreakpointFollowPageEndsJumpsAndBankSwitches
     const auto program = asm6809::assemble(STRETCH_PROGRAM, "stretch");
     const auto bank3 = asm6809::assemble(STRETCH_BANK3, "stretch bank 3");
     ASSERT_TRUE(program.ok() && bank3.ok());
-    auto frames = [&](int breakpoint) {
-        reset_machine();
-        reset_palettes();
-        reset_sound();
+    auto load = [&program, &bank3] {
         put_bytes(RAM[1], 0, program.range(0x6000, 0x4000));
         put_bytes(RAM[2], 0, program.range(0xA000, 0x4000));
         put_bytes(RAM[3], 0, bank3.range(0xA000, 0x4000));
@@ -243,16 +249,9 @@ TEST_F(DebuggerTest, FramesCheckingABreakpointFollowPageEndsJumpsAndBankSwitches
             mon[0x1FF8] = irq >> 8, mon[0x1FF9] = irq & 0xFF;
             mon[0x1FFE] = start >> 8, mon[0x1FFF] = start & 0xFF;
         }
-        BITMAP *picture = test::clear_frame_buffer(0);
-        ColdReset();
-        bkpt_pc = breakpoint;
-        for (int f = 0; f < 30; f++) run_frame();
-        std::vector<uint8_t> machine = encode_state();
-        machine.insert(machine.end(), picture->line[0], picture->line[0] + 640 * 400);
-        return machine;
     };
-    const std::vector<uint8_t> straight = frames(-1);
-    const std::vector<uint8_t> checked = frames(0x3FFF);  // ROM bank 0, all 0xFF
+    const std::vector<uint8_t> straight = machine_after(load, -1, 30);
+    const std::vector<uint8_t> checked = machine_after(load, UNREACHED, 30);
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(straight == checked);
     EXPECT_GT(RAM[1][0x102] << 8 | RAM[1][0x103], 100u) << "rounds of the loop";
