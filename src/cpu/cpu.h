@@ -83,7 +83,7 @@ inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
 
 // Memory accesses of the processor; the instruction's own bytes are fetched below.
 // The big-endian word in two cells, each taken to its low 8 bits.
-inline unsigned word_of(const cell *p) { return unsigned(uint8_t(p[0])) << 8 | uint8_t(p[1]); }
+inline unsigned word_of(const cell *p) { return (p[0] & 0xFF) << 8 | (p[1] & 0xFF); }
 // Big-endian 16-bit read; both bytes from one page unless the word straddles a page end.
 inline int load16(unsigned a) {
     if ((a & 0xFFF) != 0xFFF) return word_of(&MAPPER[(a >> 12) & 0xF][a & 0xFFF]);
