@@ -62,7 +62,10 @@ using handler = void (*)();
 extern handler PFONCT[256];    // page 0
 extern handler PFONCTS[256];   // page 2, after 0x10
 extern handler PFONCTSS[256];  // page 3, after 0x11
-extern handler INDEX[256];     // indexed postbytes
+// Indexed postbytes: each forms the effective address in M, consuming its offset bytes and
+// extra cycles, and returns it.
+using index_handler = unsigned (*)();
+extern index_handler INDEX[256];
 extern unsigned *exreg[16];    // EXG/TFR register codes; null: D (0), CC (0xA), none (others)
 
 int getcc();

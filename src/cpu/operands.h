@@ -18,10 +18,7 @@ inline unsigned ea_d() { return (DP << 8) | fetch8(); }
 // Extended: a 16-bit address follows the opcode.
 inline unsigned ea_e() { return fetch16(); }
 // Indexed: the postbyte's handler forms M, consuming its offset bytes and extra cycles.
-inline unsigned ea_x() {
-    INDEX[fetch8()]();
-    return M;
-}
+inline unsigned ea_x() { return INDEX[fetch8()](); }
 
 // The rebuilt 16-bit accumulator, and the split of a 16-bit value back into A and B.
 inline unsigned get_d() { return D = (A << 8) | B; }
