@@ -24,8 +24,11 @@ inline bool cond_gt() { return !flag_z() && cond_ge(); }
 
 // Short branch: 3 cycles, taken or not.
 inline void branch(bool taken) {
-    const unsigned offset = fetch8();
-    if (taken) jump_to((PC + static_cast<int8_t>(offset)) & 0xFFFF);
+    const unsigned next = PC + 1, offset = fetch_page.at(PC) & 0xFF;  // PC stored once
+    if (taken)
+        jump_from(next, (next + static_cast<int8_t>(offset)) & 0xFFFF);
+    else
+        PC = next;
     cl += 3;
 }
 // Long conditional branch: 5 cycles, 6 when taken.

@@ -147,11 +147,10 @@ inline unsigned fetch_opcode_in_page() {
     return fetch_page.at(pc) & 0xFF;
 }
 
-// A jump: PC takes an address other than the next instruction's. Backwards inside the span,
+// A jump from `from`, the address after the jumping instruction: PC takes another address. Backwards inside the span,
 // the straight stretch holds as it is; forwards inside it, it is shortened by the bytes
 // jumped over; out of the span, it ends, and the loop looks PC up again.
-inline void jump_to(unsigned target) {
-    const unsigned from = PC;
+inline void jump_from(unsigned from, unsigned target) {
     PC = target;
     if (target - fetch_page.first >= fetch_page.span) {
         fetch_page.straight_until = 0;
@@ -160,6 +159,8 @@ inline void jump_to(unsigned target) {
         fetch_page.straight_until = fetch_page.straight_until > skipped ? fetch_page.straight_until - skipped : 0;
     }
 }
+// From the instruction after the one that jumps, when its bytes are all fetched.
+inline void jump_to(unsigned target) { jump_from(PC, target); }
 
 // Fetch of the next instruction byte at PC.
 inline unsigned fetch8() { return fetch_page.at(PC++) & 0xFF; }
