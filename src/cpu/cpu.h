@@ -92,35 +92,31 @@ inline int load16(unsigned a) {
     if ((a & 0xFFF) != 0xFFF) return word_of(&MAPPER[(a >> 12) & 0xF][a & 0xFFF]);
     return (load8(a) << 8) | load8(a + 1);
 }
-// Byte write: video pages go to fdraw, everything else to map8 (store8_routed). The RAM
-// pages 0x4000-0xDFFF that do not show video, which map8 stores without a guard, take a
-// direct path: they carry almost every write a program makes.
+// Byte write: the pages of plain RAM (PLAIN_PAGE, core/memory.h), which carry almost every
+// write a program makes, are stored straight; every other page takes the guarded path, video
+// pages to fdraw and the rest to map8 (store8_routed).
 void store8_routed(unsigned a, unsigned v);
-inline bool plain_ram_page(unsigned page) { return page - 4 < 10 && !IS_VRAM[page]; }
+inline bool plain_ram_page(unsigned page) { return PLAIN_PAGE[page & 0xF] != nullptr; }
 inline void store8(unsigned a, unsigned v) {
-    const unsigned page = (a >> 12) & 0xF;
-    if (plain_ram_page(page))
-        MAPPER[page][a & 0xFFF] = v & 0xFF;
+    if (cell *p = PLAIN_PAGE[(a >> 12) & 0xF])
+        p[a & 0xFFF] = v & 0xFF;
     else
         store8_routed(a, v);
 }
-// Whether both bytes of a word at `a` lie in one page of plain RAM; put_word stores it there.
-inline bool plain_word(unsigned a) {
-    return plain_ram_page((a >> 12) & 0xF) && (a & 0xFFF) != 0xFFF;
-}
-inline void put_word(unsigned a, unsigned v) {
-    cell *p = &MAPPER[(a >> 12) & 0xF][a & 0xFFF];
+// High byte first, as the processor writes it. A word in one page of plain RAM is stored in
+// one go; one that leaves plain RAM or straddles a page end is written byte by byte, out of
+// line.
+void store16_routed(unsigned a, unsigned v);
+inline bool store_plain_word(unsigned a, unsigned v) {
+    cell *p = PLAIN_PAGE[(a >> 12) & 0xF];
+    if (!p || (a & 0xFFF) == 0xFFF) return false;
+    p += a & 0xFFF;
     p[0] = (v >> 8) & 0xFF;
     p[1] = v & 0xFF;
+    return true;
 }
-// High byte first, as the processor writes it. A word that leaves plain RAM or straddles a
-// page end is written byte by byte, out of line.
-void store16_routed(unsigned a, unsigned v);
 inline void store16(unsigned a, unsigned v) {
-    if (plain_word(a))
-        put_word(a, v);
-    else
-        store16_routed(a, v);
+    if (!store_plain_word(a, v)) store16_routed(a, v);
 }
 
 // Instruction fetch through the page that holds the instruction (fetch_page, core/memory.h).

@@ -18,8 +18,7 @@ inline void push8(unsigned &sp, unsigned v) {
     store8(sp, v);
 }
 inline void push16(unsigned &sp, unsigned v) {
-    if (plain_word(sp - 2)) {
-        put_word(sp - 2, v);
+    if (store_plain_word((sp - 2) & 0xFFFF, v)) {
         sp = (sp - 2) & 0xFFFF;
         return;
     }
