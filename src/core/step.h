@@ -28,11 +28,14 @@ inline void instruction_step() {
 // the host's indirect-branch predictor then sees two call sites, whose targets it learns apart
 // (one site mispredicted the handler of nearly every instruction of a tight loop of short
 // instructions, a CRC's shifts and branches, depending on where the handlers lay).
+// The page stays the same all through a stretch (a page-table change ends it after the
+// instruction that made it), so its origin is read once.
 inline void run_straight() {
+    const FetchPage page = fetch_page;
     while (cl < fetch_page.straight_until) {
-        PFONCT[fetch_opcode_in_page()]();
+        PFONCT[fetch_opcode_in_page(page)]();
         if (cl >= fetch_page.straight_until) break;
-        PFONCT[fetch_opcode_in_page()]();
+        PFONCT[fetch_opcode_in_page(page)]();
     }
 }
 

@@ -136,11 +136,11 @@ inline unsigned fetch_opcode() {
     return fetch_page.at(pc) & 0xFF;
 }
 
-// The opcode when PC is known to lie in the fetch page's span (the loop's straight stretch).
-inline unsigned fetch_opcode_in_page() {
+// The opcode when PC is known to lie in the span of `page` (the loop's straight stretch).
+inline unsigned fetch_opcode_in_page(const FetchPage &page) {
     const unsigned pc = PC;
     PC = pc + 1;
-    return fetch_page.at(pc) & 0xFF;
+    return page.at(pc) & 0xFF;
 }
 
 // A jump from `from`, the address after the jumping instruction: PC takes another address. Backwards inside the span,

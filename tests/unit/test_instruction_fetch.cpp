@@ -125,7 +125,7 @@ TEST_F(MachineTest, EveryInstructionKeepsTheStraightStretch) {
                 look_up_fetch_page(PC);
                 fetch_page.straight_until = cl + STRETCH;
                 const int64_t before = int64_t(PC) + STRETCH;
-                PFONCT[fetch_opcode_in_page()]();
+                PFONCT[fetch_opcode_in_page(fetch_page)]();
                 const int64_t after = int64_t(PC) + int64_t(fetch_page.straight_until) - int64_t(cl);
                 if (fetch_page.straight_until > cl && after > before && ++broken <= 10)
                     ADD_FAILURE() << std::hex << "prefix " << prefix << " opcode " << op << " then " << next
