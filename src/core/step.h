@@ -9,7 +9,10 @@ namespace ostra {
 
 // Fetches the opcode at PC and dispatches it. The run-time trace (core/trace.h) enters
 // through the dispatch table.
-inline void execute_instruction() { PFONCT[fetch_opcode()](); }
+inline void execute_instruction() {
+    m = fetch_opcode();
+    PFONCT[m]();
+}
 
 // Checks the breakpoint, then runs the instruction at PC. The check comes first so that it
 // sees every instruction about to run, the first one of an interrupt handler included (the
@@ -33,9 +36,11 @@ inline void instruction_step() {
 inline void run_straight() {
     const FetchPage page = fetch_page;
     while (cl < fetch_page.straight_until) {
-        PFONCT[fetch_opcode_in_page(page)]();
+        m = fetch_opcode_in_page(page);
+        PFONCT[m]();
         if (cl >= fetch_page.straight_until) break;
-        PFONCT[fetch_opcode_in_page(page)]();
+        m = fetch_opcode_in_page(page);
+        PFONCT[m]();
     }
 }
 

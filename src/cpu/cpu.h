@@ -15,8 +15,8 @@ struct Cpu {
     // Registers; only the low 8 or 16 bits carry the value. D is a working copy of A:B that
     // handlers rebuild before reading it.
     unsigned A, B, D, X, Y, U, S, PC, DP, CC;
-    unsigned m;  // the postbyte being decoded: opcode after a prefix, register list, CC mask
-    unsigned M;  // effective address that an indexed postbyte formed
+    unsigned m;  // last byte fetched: the opcode on entry to a handler, then postbytes
+    unsigned M;  // effective address of the current memory operand
     // Deferred condition codes: instructions store these, getcc() assembles the CC byte.
     //   C = bit 8 of res, Z = (res & 0xFF) == 0, N = bit 7 of sign,
     //   V = bit 7 of ~(m1 ^ m2) & (m1 ^ ovfl), H = bit 4 of (h1 & 15) + (h2 & 15),
