@@ -57,6 +57,7 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     memory_map = s.pages.map;
     page_table_changed();
     page_flags = s.pages.flags;
+    find_plain_pages();
     for (int b = 0; b < 32; b++) bytes_to_cells(s.ram.RAM[b], RAM[b], BANK_CELLS);
     bytes_to_cells(s.cartridge.EXT, EXT, BANK_CELLS);
     io = s.io.registers;

@@ -57,6 +57,12 @@ void setup_mem() {
     reset_page_table();
 }
 
+cell *PLAIN_PAGE[16];
+
+void find_plain_pages() {
+    for (int p = 0; p < 16; p++) PLAIN_PAGE[p] = p >= 4 && p <= 13 && !IS_VRAM[p] ? MAPPER[p] : nullptr;
+}
+
 void reset_page_table() {
     map_pages(0, 4, ROM[0]);
     map_pages(4, 2, RAM[0]);
@@ -66,11 +72,13 @@ void reset_page_table() {
     for (int p = 0; p < 16; p++) IS_VRAM[p] = 0;
     IS_VRAM[4] = IS_VRAM[5] = -1;
     baROM = 0;
+    find_plain_pages();
 }
 
 void flag_video_pages() {
     const cell *shown = RAM[displayed_bank()];
     for (int p : {0, 1, 2, 3, 10, 11, 12, 13}) IS_VRAM[p] = in_bank(MAPPER[p], shown) ? -1 : 0;
+    find_plain_pages();
 }
 
 void map8(unsigned ADR, unsigned OP) {

@@ -39,6 +39,14 @@ STATE_LISTS_EVERY_MEMBER(PageFlags);
 extern PageTable memory_map;
 extern PageFlags page_flags;
 inline cell *(&MAPPER)[16] = memory_map.MAPPER;
+
+// The cells of each page that the processor's writes store into straight: pages 4-13 while
+// they do not show the displayed bank (plain RAM); null for every other page (ROM and the
+// cartridge space, video memory on the screen, the monitor and I/O page), whose writes take
+// the guarded path. Derived from the page table and the page flags, never saved:
+// find_plain_pages() makes it again after every change of either.
+extern cell *PLAIN_PAGE[16];
+void find_plain_pages();
 inline int (&IS_VRAM)[16] = page_flags.IS_VRAM;
 inline int &baROM = page_flags.baROM;
 
@@ -93,6 +101,7 @@ inline void page_table_changed() {
 inline void map_pages(int first, int count, cell *bank, int from = 0) {
     for (int i = 0; i < count; i++) MAPPER[first + i] = bank + from + 0x1000 * i;
     page_table_changed();
+    find_plain_pages();
 }
 
 }  // namespace ostra

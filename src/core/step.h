@@ -9,7 +9,10 @@ namespace ostra {
 
 // Fetches the opcode at PC and dispatches it. The run-time trace (core/trace.h) enters
 // through the dispatch table.
-inline void execute_instruction() { PFONCT[fetch_opcode()](); }
+inline void execute_instruction() {
+    m = fetch_opcode();
+    PFONCT[m]();
+}
 
 // Checks the breakpoint, then runs the instruction at PC. The check comes first so that it
 // sees every instruction about to run, the first one of an interrupt handler included (the
@@ -28,11 +31,16 @@ inline void instruction_step() {
 // the host's indirect-branch predictor then sees two call sites, whose targets it learns apart
 // (one site mispredicted the handler of nearly every instruction of a tight loop of short
 // instructions, a CRC's shifts and branches, depending on where the handlers lay).
+// The page stays the same all through a stretch (a page-table change ends it after the
+// instruction that made it), so its origin is read once.
 inline void run_straight() {
+    const FetchPage page = fetch_page;
     while (cl < fetch_page.straight_until) {
-        PFONCT[fetch_opcode_in_page()]();
+        m = fetch_opcode_in_page(page);
+        PFONCT[m]();
         if (cl >= fetch_page.straight_until) break;
-        PFONCT[fetch_opcode_in_page()]();
+        m = fetch_opcode_in_page(page);
+        PFONCT[m]();
     }
 }
 

@@ -16,13 +16,12 @@ namespace {
 std::FILE *trace_file;
 handler untraced[256];  // PFONCT as it was before the trace started
 
-// The opcode has been fetched: the line is that of the instruction it starts, one byte back,
-// and the handler is that of the opcode read there again.
+// The opcode has been fetched: the line is that of the instruction it starts, one byte back.
 void traced_opcode() {
     PC--;
     trace_instruction();
     PC++;
-    untraced[load8((PC - 1) & 0xFFFF)]();
+    untraced[m]();
 }
 
 }  // namespace

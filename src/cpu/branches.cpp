@@ -24,13 +24,18 @@ inline bool cond_gt() { return !flag_z() && cond_ge(); }
 
 // Short branch: 3 cycles, taken or not.
 inline void branch(bool taken) {
-    const unsigned offset = fetch8();
-    if (taken) jump_to((PC + static_cast<int8_t>(offset)) & 0xFFFF);
+    const unsigned next = PC + 1;  // PC stored once
+    m = fetch_page.at(PC) & 0xFF;
+    if (taken)
+        jump_from(next, (next + static_cast<int8_t>(m)) & 0xFFFF);
+    else
+        PC = next;
     cl += 3;
 }
 // Long conditional branch: 5 cycles, 6 when taken.
 inline void long_branch(bool taken) {
     const unsigned o = fetch16();
+    m = o & 0xFF;
     if (taken) {
         jump_to((PC + o) & 0xFFFF);
         cl += 1;
@@ -77,8 +82,8 @@ void BGT() { branch(cond_gt()); }
 void BLE() { branch(!cond_gt()); }
 
 // LBRA and LBRN cost 5 whatever they do.
-void LBRA() { const unsigned o = fetch16(); jump_to((PC + o) & 0xFFFF); cl += 5; }
-void LBRN() { PC += 2; cl += 5; }
+void LBRA() { const unsigned o = fetch16(); m = o & 0xFF; jump_to((PC + o) & 0xFFFF); cl += 5; }
+void LBRN() { m = fetch16() & 0xFF; cl += 5; }
 void LBHI() { long_branch(cond_hi()); }
 void LBLS() { long_branch(!cond_hi()); }
 void LBCC() { long_branch(!flag_c()); }
@@ -96,7 +101,7 @@ void LBLE() { long_branch(!cond_gt()); }
 
 void BSR() { m = fetch8(); jump_to_subroutine((PC + static_cast<int8_t>(m)) & 0xFFFF); cl += 7; }
 void LBSR() { const unsigned o = fetch16(); jump_to_subroutine((PC + o) & 0xFFFF); cl += 9; }
-void JMPd() { jump_to(ea_d()); cl += 3; }
+void JMPd() { jump_to(ea_d()); m = M & 0xFF; cl += 3; }  // the address byte stays in m
 void JMPe() { jump_to(ea_e()); cl += 4; }
 void JMPx() { jump_to(ea_x()); cl += 3; }
 void JSRd() { jump_to_subroutine(ea_d()); cl += 7; }

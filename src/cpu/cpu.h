@@ -15,8 +15,8 @@ struct Cpu {
     // Registers; only the low 8 or 16 bits carry the value. D is a working copy of A:B that
     // handlers rebuild before reading it.
     unsigned A, B, D, X, Y, U, S, PC, DP, CC;
-    unsigned m;  // the postbyte being decoded: opcode after a prefix, register list, CC mask
-    unsigned M;  // effective address that an indexed postbyte formed
+    unsigned m;  // last byte fetched: the opcode on entry to a handler, then postbytes
+    unsigned M;  // effective address of the current memory operand
     // Deferred condition codes: instructions store these, getcc() assembles the CC byte.
     //   C = bit 8 of res, Z = (res & 0xFF) == 0, N = bit 7 of sign,
     //   V = bit 7 of ~(m1 ^ m2) & (m1 ^ ovfl), H = bit 4 of (h1 & 15) + (h2 & 15),
@@ -62,7 +62,10 @@ using handler = void (*)();
 extern handler PFONCT[256];    // page 0
 extern handler PFONCTS[256];   // page 2, after 0x10
 extern handler PFONCTSS[256];  // page 3, after 0x11
-extern handler INDEX[256];     // indexed postbytes
+// Indexed postbytes: each forms the effective address in M, consuming its offset bytes and
+// extra cycles, and returns it.
+using index_handler = unsigned (*)();
+extern index_handler INDEX[256];
 extern unsigned *exreg[16];    // EXG/TFR register codes; null: D (0), CC (0xA), none (others)
 
 int getcc();
@@ -83,41 +86,37 @@ inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
 
 // Memory accesses of the processor; the instruction's own bytes are fetched below.
 // The big-endian word in two cells, each taken to its low 8 bits.
-inline unsigned word_of(const cell *p) { return unsigned(uint8_t(p[0])) << 8 | uint8_t(p[1]); }
+inline unsigned word_of(const cell *p) { return (p[0] & 0xFF) << 8 | (p[1] & 0xFF); }
 // Big-endian 16-bit read; both bytes from one page unless the word straddles a page end.
 inline int load16(unsigned a) {
     if ((a & 0xFFF) != 0xFFF) return word_of(&MAPPER[(a >> 12) & 0xF][a & 0xFFF]);
     return (load8(a) << 8) | load8(a + 1);
 }
-// Byte write: video pages go to fdraw, everything else to map8 (store8_routed). The RAM
-// pages 0x4000-0xDFFF that do not show video, which map8 stores without a guard, take a
-// direct path: they carry almost every write a program makes.
+// Byte write: the pages of plain RAM (PLAIN_PAGE, core/memory.h), which carry almost every
+// write a program makes, are stored straight; every other page takes the guarded path, video
+// pages to fdraw and the rest to map8 (store8_routed).
 void store8_routed(unsigned a, unsigned v);
-inline bool plain_ram_page(unsigned page) { return page - 4 < 10 && !IS_VRAM[page]; }
+inline bool plain_ram_page(unsigned page) { return PLAIN_PAGE[page & 0xF] != nullptr; }
 inline void store8(unsigned a, unsigned v) {
-    const unsigned page = (a >> 12) & 0xF;
-    if (plain_ram_page(page))
-        MAPPER[page][a & 0xFFF] = v & 0xFF;
+    if (cell *p = PLAIN_PAGE[(a >> 12) & 0xF])
+        p[a & 0xFFF] = v & 0xFF;
     else
         store8_routed(a, v);
 }
-// Whether both bytes of a word at `a` lie in one page of plain RAM; put_word stores it there.
-inline bool plain_word(unsigned a) {
-    return plain_ram_page((a >> 12) & 0xF) && (a & 0xFFF) != 0xFFF;
-}
-inline void put_word(unsigned a, unsigned v) {
-    cell *p = &MAPPER[(a >> 12) & 0xF][a & 0xFFF];
+// High byte first, as the processor writes it. A word in one page of plain RAM is stored in
+// one go; one that leaves plain RAM or straddles a page end is written byte by byte, out of
+// line.
+void store16_routed(unsigned a, unsigned v);
+inline bool store_plain_word(unsigned a, unsigned v) {
+    cell *p = PLAIN_PAGE[(a >> 12) & 0xF];
+    if (!p || (a & 0xFFF) == 0xFFF) return false;
+    p += a & 0xFFF;
     p[0] = (v >> 8) & 0xFF;
     p[1] = v & 0xFF;
+    return true;
 }
-// High byte first, as the processor writes it. A word that leaves plain RAM or straddles a
-// page end is written byte by byte, out of line.
-void store16_routed(unsigned a, unsigned v);
 inline void store16(unsigned a, unsigned v) {
-    if (plain_word(a))
-        put_word(a, v);
-    else
-        store16_routed(a, v);
+    if (!store_plain_word(a, v)) store16_routed(a, v);
 }
 
 // Instruction fetch through the page that holds the instruction (fetch_page, core/memory.h).
@@ -137,18 +136,17 @@ inline unsigned fetch_opcode() {
     return fetch_page.at(pc) & 0xFF;
 }
 
-// The opcode when PC is known to lie in the fetch page's span (the loop's straight stretch).
-inline unsigned fetch_opcode_in_page() {
+// The opcode when PC is known to lie in the span of `page` (the loop's straight stretch).
+inline unsigned fetch_opcode_in_page(const FetchPage &page) {
     const unsigned pc = PC;
     PC = pc + 1;
-    return fetch_page.at(pc) & 0xFF;
+    return page.at(pc) & 0xFF;
 }
 
-// A jump: PC takes an address other than the next instruction's. Backwards inside the span,
+// A jump from `from`, the address after the jumping instruction: PC takes another address. Backwards inside the span,
 // the straight stretch holds as it is; forwards inside it, it is shortened by the bytes
 // jumped over; out of the span, it ends, and the loop looks PC up again.
-inline void jump_to(unsigned target) {
-    const unsigned from = PC;
+inline void jump_from(unsigned from, unsigned target) {
     PC = target;
     if (target - fetch_page.first >= fetch_page.span) {
         fetch_page.straight_until = 0;
@@ -157,6 +155,8 @@ inline void jump_to(unsigned target) {
         fetch_page.straight_until = fetch_page.straight_until > skipped ? fetch_page.straight_until - skipped : 0;
     }
 }
+// From the instruction after the one that jumps, when its bytes are all fetched.
+inline void jump_to(unsigned target) { jump_from(PC, target); }
 
 // Fetch of the next instruction byte at PC.
 inline unsigned fetch8() { return fetch_page.at(PC++) & 0xFF; }

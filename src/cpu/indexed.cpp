@@ -5,7 +5,7 @@
 
 namespace ostra {
 
-handler INDEX[256];
+index_handler INDEX[256];
 
 namespace {
 
@@ -13,11 +13,11 @@ inline int sext8(unsigned v) { return static_cast<int8_t>(v & 0xFF); }
 inline unsigned reg_d() { return (A << 8) | B; }
 
 // A handler for each base register: R names X, Y, U or S inside the body.
-#define FOR_XYUS(nx, ny, nu, ns, extra, body)           \
-    void nx() { unsigned &R = X; cl += extra; body; }   \
-    void ny() { unsigned &R = Y; cl += extra; body; }   \
-    void nu() { unsigned &R = U; cl += extra; body; }   \
-    void ns() { unsigned &R = S; cl += extra; body; }
+#define FOR_XYUS(nx, ny, nu, ns, extra, body)                       \
+    unsigned nx() { unsigned &R = X; cl += extra; body; return M; } \
+    unsigned ny() { unsigned &R = Y; cl += extra; body; return M; } \
+    unsigned nu() { unsigned &R = U; cl += extra; body; return M; } \
+    unsigned ns() { unsigned &R = S; cl += extra; body; return M; }
 
 // 5-bit constant offsets, 1 extra cycle; 0..F are 0 to 15, M0..MF are -16 to -1.
 #define OFF5(o, nx, ny, nu, ns) FOR_XYUS(nx, ny, nu, ns, 1, M = (R + (o)) & 0xFFFF)
@@ -79,13 +79,13 @@ OFF5(-1, i_d_5_MF_X, i_d_5_MF_Y, i_d_5_MF_U, i_d_5_MF_S)
 /* 0x1B [D,R]     */ FOR_XYUS(i_i_D_X, i_i_D_Y, i_i_D_U, i_i_D_S, 7, M = load16(R + reg_d()))
 
 // The PC-relative and extended-indirect forms ignore the register bits.
-/* 0x0C n,PCR 8   */ void i_d_PC8() { cl += 1; m = fetch8(); M = (PC + sext8(m)) & 0xFFFF; }
-/* 0x0D n,PCR 16  */ void i_d_PC16() { cl += 5; unsigned w = fetch16(); M = (PC + w) & 0xFFFF; }
-/* 0x1C [n,PCR] 8 */ void i_i_PC8() { cl += 4; m = fetch8(); M = load16(PC + sext8(m)); }
-/* 0x1D [n,PCR] 16*/ void i_i_PC16() { cl += 8; unsigned w = fetch16(); M = load16(PC + w); }
-/* 0x1F [n]       */ void i_i_e16() { cl += 5; M = load16(fetch16()); }
+/* 0x0C n,PCR 8   */ unsigned i_d_PC8() { cl += 1; m = fetch8(); return M = (PC + sext8(m)) & 0xFFFF; }
+/* 0x0D n,PCR 16  */ unsigned i_d_PC16() { cl += 5; unsigned w = fetch16(); return M = (PC + w) & 0xFFFF; }
+/* 0x1C [n,PCR] 8 */ unsigned i_i_PC8() { cl += 4; m = fetch8(); return M = load16(PC + sext8(m)); }
+/* 0x1D [n,PCR] 16*/ unsigned i_i_PC16() { cl += 8; unsigned w = fetch16(); return M = load16(PC + w); }
+/* 0x1F [n]       */ unsigned i_i_e16() { cl += 5; return M = load16(fetch16()); }
 // Undefined postbytes address 0x0000 at no extra cost.
-void i_undoc() { M = 0; }
+unsigned i_undoc() { return M = 0; }
 
 #undef OFF5
 #undef FOR_XYUS
@@ -94,7 +94,7 @@ namespace {
 
 #define ___ i_undoc
 // clang-format off
-const handler postbytes[256] = {
+const index_handler postbytes[256] = {
   /*        x0          x1          x2          x3          x4          x5          x6          x7          x8          x9          xA          xB          xC          xD          xE          xF */
   /* 0x */ i_d_5_0_X , i_d_5_1_X , i_d_5_2_X , i_d_5_3_X , i_d_5_4_X , i_d_5_5_X , i_d_5_6_X , i_d_5_7_X , i_d_5_8_X , i_d_5_9_X , i_d_5_A_X , i_d_5_B_X , i_d_5_C_X , i_d_5_D_X , i_d_5_E_X , i_d_5_F_X ,
   /* 1x */ i_d_5_M0_X, i_d_5_M1_X, i_d_5_M2_X, i_d_5_M3_X, i_d_5_M4_X, i_d_5_M5_X, i_d_5_M6_X, i_d_5_M7_X, i_d_5_M8_X, i_d_5_M9_X, i_d_5_MA_X, i_d_5_MB_X, i_d_5_MC_X, i_d_5_MD_X, i_d_5_ME_X, i_d_5_MF_X,

@@ -121,10 +121,10 @@ void CLRe() { store8(ea_e(), clr()); cl += 7; }
 void CLRx() { store8(ea_x(), clr()); cl += 6; }
 
 // The effective address replaces the register, so LEAX ,X+ leaves X as it was.
-void LEAXx() { ea_x(); cl += 4; X = lea_z(M); }
-void LEAYx() { ea_x(); cl += 4; Y = lea_z(M); }
-void LEASx() { ea_x(); cl += 4; S = M; }
-void LEAUx() { ea_x(); cl += 4; U = M; }
+void LEAXx() { const unsigned a = ea_x(); cl += 4; X = lea_z(a); }
+void LEAYx() { const unsigned a = ea_x(); cl += 4; Y = lea_z(a); }
+void LEASx() { const unsigned a = ea_x(); cl += 4; S = a; }
+void LEAUx() { const unsigned a = ea_x(); cl += 4; U = a; }
 
 // TFR A,D gives A = 0xFF and B = the old A; EXG A,D swaps A and B; EXG X,CC gives
 // X = 0xFF:CC while EXG CC,X gives X = CC:CC.

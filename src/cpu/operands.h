@@ -1,7 +1,7 @@
 // Operand fetch of the MC6809 addressing modes and the flag-update forms that the instruction
-// handlers combine. Each address helper returns the effective address (the indexed postbyte
-// handlers form it in M); each flag form stores the deferred condition codes of its kind of
-// result and returns the value the register receives.
+// handlers combine. Each address helper leaves the effective address in M and returns it;
+// each flag form stores the deferred condition codes of its kind of result and returns the
+// value the register receives.
 #pragma once
 
 #include "cpu/cpu.h"
@@ -10,17 +10,23 @@ namespace ostra {
 
 // --- Effective address per mode -------------------------------------------------------------
 
-// Immediate: the operand lies in the instruction itself, fetched with it.
-inline unsigned imm8() { return fetch8(); }
-inline unsigned imm16() { return fetch16(); }
+// Immediate: the operand lies in the instruction itself, fetched with it; M is its address.
+inline unsigned imm8() {
+    M = PC;
+    return fetch8();
+}
+inline unsigned imm16() {
+    M = PC;
+    return fetch16();
+}
 // Direct: DP is the high byte of the address.
-inline unsigned ea_d() { return (DP << 8) | fetch8(); }
+inline unsigned ea_d() { return M = (DP << 8) | fetch8(); }
 // Extended: a 16-bit address follows the opcode.
-inline unsigned ea_e() { return fetch16(); }
+inline unsigned ea_e() { return M = fetch16(); }
 // Indexed: the postbyte's handler forms M, consuming its offset bytes and extra cycles.
 inline unsigned ea_x() {
-    INDEX[fetch8()]();
-    return M;
+    m = fetch8();
+    return INDEX[m]();
 }
 
 // The rebuilt 16-bit accumulator, and the split of a 16-bit value back into A and B.

@@ -18,8 +18,7 @@ inline void push8(unsigned &sp, unsigned v) {
     store8(sp, v);
 }
 inline void push16(unsigned &sp, unsigned v) {
-    if (plain_word(sp - 2)) {
-        put_word(sp - 2, v);
+    if (store_plain_word((sp - 2) & 0xFFFF, v)) {
         sp = (sp - 2) & 0xFFFF;
         return;
     }
@@ -53,32 +52,11 @@ inline constexpr auto STACKED_BYTES = stacked_table(std::make_integer_sequence<u
 
 // Pushes the registers selected by postbyte p, PC first and CC last, on the stack `stack`;
 // `other` is the other stack pointer (U for S, S for U). One cycle per byte. A push that
-// lands in one page of plain RAM is written straight into its cells (and its cycles added at
-// once), which no byte write could tell apart; any other goes byte by byte. The pointer is
-// worked on in a local and stored once: no byte write reads it.
-inline void push_regs(unsigned &stack, unsigned &other, unsigned p) {
+// leaves plain RAM or its page goes byte by byte, out of line, so that the common push below
+// keeps few registers; the pointer is worked on in a local and stored once (no byte write
+// reads it).
+[[gnu::noinline]] inline void push_regs_bytes(unsigned &stack, unsigned &other, unsigned p) {
     unsigned sp = stack;
-    const unsigned n = STACKED_BYTES[p];
-    const unsigned top = sp & 0xFFFF, low = top - n;
-    if (n && (top & 0xFFF) >= n && plain_ram_page(top >> 12)) {
-        cell *c = &MAPPER[top >> 12][low & 0xFFF];
-        unsigned i = n;  // c[i - 1] takes the first byte pushed, at sp - 1
-        auto word = [&c, &i](unsigned v) {
-            c[--i] = v & 0xFF;
-            c[--i] = (v >> 8) & 0xFF;
-        };
-        if (p & 0x80) word(PC);
-        if (p & 0x40) word(other);
-        if (p & 0x20) word(Y);
-        if (p & 0x10) word(X);
-        if (p & 0x08) c[--i] = DP & 0xFF;
-        if (p & 0x04) c[--i] = B & 0xFF;
-        if (p & 0x02) c[--i] = A & 0xFF;
-        if (p & 0x01) c[--i] = getcc() & 0xFF;
-        cl += n;
-        stack = low;
-        return;
-    }
     if (p & 0x80) { push16(sp, PC); cl += 2; }
     if (p & 0x40) { push16(sp, other); cl += 2; }
     if (p & 0x20) { push16(sp, Y); cl += 2; }
@@ -89,33 +67,35 @@ inline void push_regs(unsigned &stack, unsigned &other, unsigned p) {
     if (p & 0x01) { push8(sp, getcc()); cl += 1; }
     stack = sp;
 }
+// A push that lands in one page of plain RAM is written straight into its cells (and its
+// cycles added at once), which no byte write could tell apart. CC comes last, at the lowest
+// address, so that the call assembling it has only that cell to keep.
+inline void push_regs(unsigned &stack, unsigned &other, unsigned p) {
+    const unsigned n = STACKED_BYTES[p];
+    const unsigned top = stack & 0xFFFF, low = top - n;
+    if (!n || (top & 0xFFF) < n || !plain_ram_page(top >> 12)) return push_regs_bytes(stack, other, p);
+    cell *c = &MAPPER[top >> 12][low & 0xFFF];
+    unsigned i = n;  // c[i - 1] takes the first byte pushed, at sp - 1
+    auto word = [&c, &i](unsigned v) {
+        c[--i] = v & 0xFF;
+        c[--i] = (v >> 8) & 0xFF;
+    };
+    if (p & 0x80) word(PC);
+    if (p & 0x40) word(other);
+    if (p & 0x20) word(Y);
+    if (p & 0x10) word(X);
+    if (p & 0x08) c[--i] = DP & 0xFF;
+    if (p & 0x04) c[--i] = B & 0xFF;
+    if (p & 0x02) c[--i] = A & 0xFF;
+    cl += n;
+    stack = low;
+    if (p & 0x01) c[0] = getcc() & 0xFF;
+}
 
 // Pulls the registers selected by postbyte p in the reverse order, CC first. Reads have no
-// side effects: a pull from one page reads its cells straight.
-inline void pull_regs(unsigned &stack, unsigned &other, unsigned p) {
+// side effects. A pull that leaves its page goes byte by byte, out of line.
+[[gnu::noinline]] inline void pull_regs_bytes(unsigned &stack, unsigned &other, unsigned p) {
     unsigned sp = stack;
-    const unsigned n = STACKED_BYTES[p];
-    const unsigned bottom = sp & 0xFFFF;
-    if (n && (bottom & 0xFFF) + n <= 0x1000) {
-        const cell *c = &MAPPER[bottom >> 12][bottom & 0xFFF];
-        unsigned i = 0;
-        auto byte = [&c, &i] { return c[i++] & 0xFF; };
-        auto word = [&c, &i] {
-            i += 2;
-            return word_of(c + i - 2);
-        };
-        if (p & 0x01) { CC = byte(); setcc(CC); }
-        if (p & 0x02) A = byte();
-        if (p & 0x04) B = byte();
-        if (p & 0x08) DP = byte();
-        if (p & 0x10) X = word();
-        if (p & 0x20) Y = word();
-        if (p & 0x40) other = word();
-        if (p & 0x80) jump_to(word());
-        cl += n;
-        stack = (bottom + n) & 0xFFFF;
-        return;
-    }
     if (p & 0x01) { CC = pull8(sp); setcc(CC); cl += 1; }
     if (p & 0x02) { A = pull8(sp); cl += 1; }
     if (p & 0x04) { B = pull8(sp); cl += 1; }
@@ -125,6 +105,33 @@ inline void pull_regs(unsigned &stack, unsigned &other, unsigned p) {
     if (p & 0x40) { other = pull16(sp); cl += 2; }
     if (p & 0x80) { jump_to(pull16(sp)); cl += 2; }
     stack = sp;
+}
+// A pull from one page reads its cells straight; CC, read first, is set last, so that the
+// call spreading it into the deferred flags has nothing left to keep.
+inline void pull_regs(unsigned &stack, unsigned &other, unsigned p) {
+    const unsigned n = STACKED_BYTES[p];
+    const unsigned bottom = stack & 0xFFFF;
+    if (!n || (bottom & 0xFFF) + n > 0x1000) return pull_regs_bytes(stack, other, p);
+    const cell *c = &MAPPER[bottom >> 12][bottom & 0xFFF];
+    unsigned i = p & 0x01;  // c[0] holds CC
+    auto byte = [&c, &i] { return c[i++] & 0xFF; };
+    auto word = [&c, &i] {
+        i += 2;
+        return word_of(c + i - 2);
+    };
+    if (p & 0x02) A = byte();
+    if (p & 0x04) B = byte();
+    if (p & 0x08) DP = byte();
+    if (p & 0x10) X = word();
+    if (p & 0x20) Y = word();
+    if (p & 0x40) other = word();
+    if (p & 0x80) jump_to(word());
+    cl += n;
+    stack = (bottom + n) & 0xFFFF;
+    if (p & 0x01) {
+        CC = c[0] & 0xFF;
+        setcc(CC);
+    }
 }
 
 }  // namespace ostra

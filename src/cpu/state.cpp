@@ -50,7 +50,7 @@ namespace {
 
 // Pages 4 and 5 always show RAM bank 0, which is on the screen only while it is the
 // displayed bank; the other flagged pages show the displayed bank itself.
-bool drawn_page(unsigned page) { return page > 5 || displayed_bank() == 0; }
+bool drawn_page(unsigned page) { return (page != 4 && page != 5) || displayed_bank() == 0; }
 
 // Out of line, so that the word's own path needs no registers kept across calls.
 [[gnu::noinline]] void store16_bytes(unsigned a, unsigned v) {
@@ -79,7 +79,7 @@ void store16_routed(unsigned a, unsigned v) {
     a &= 0xFFFF;
     const unsigned page = a >> 12;
     if ((a & 0xFFF) != 0xFFF && IS_VRAM[page] && stores_writes(page) && drawn_page(page))
-        fdraw_word(a, v);
+        fdraw_word(&MAPPER[page][a & 0xFFF], a, v);
     else
         store16_bytes(a, v);
 }

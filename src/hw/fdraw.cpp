@@ -197,33 +197,42 @@ struct CurrentDrawing {
 CurrentDrawing current;
 
 // The drawing for a write, or none while there is no frame buffer to draw into (one is made
-// on the first write if it can be). The common case, a frame buffer and the mode unchanged,
-// is the only one inline: the others are out of line, so that the write's own path keeps no
-// registers across calls.
-[[gnu::noinline]] const ModeDrawing *drawing_after_change() {
+// on the first write if it can be).
+const ModeDrawing *drawing_for_write() {
     if (!scr_buffer && !frame_buffer()) return nullptr;
     if (current.mode != GE7DC) current = {GE7DC, mode_drawing(GE7DC)};
     return &current.drawing;
 }
-inline const ModeDrawing *drawing() {
-    if (__builtin_expect(scr_buffer && current.mode == GE7DC, 1)) return &current.drawing;
-    return drawing_after_change();
+// Whether the drawing chosen last serves: a frame buffer and the mode unchanged, the common
+// case, the only one the writes below take inline. The others go through the calls out of
+// line, so that the writes' own path keeps nothing across a call.
+inline bool drawing_holds() { return __builtin_expect(scr_buffer && current.mode == GE7DC, 1); }
+[[gnu::noinline]] void draw_one_after_change(unsigned p) {
+    if (const ModeDrawing *d = drawing_for_write()) d->each(p, 1);
+}
+[[gnu::noinline]] void draw_pair_after_change(unsigned p) {
+    if (const ModeDrawing *d = drawing_for_write()) d->pair(p);
 }
 
 }  // namespace
 
 void fdraw(unsigned adr, unsigned val) {
     if (val != FDRAW_REDRAW) MAPPER[(adr >> 12) & 0xF][adr & 0xFFF] = val;
-    if (const ModeDrawing *d = drawing()) d->each(adr & 0x1FFF, 1);
+    if (drawing_holds())
+        current.drawing.each(adr & 0x1FFF, 1);
+    else
+        draw_one_after_change(adr & 0x1FFF);
 }
 
 // Both bytes of the word lie in one page: neither is the other's partner in a position (the
 // partner is 0x2000 away), so storing both before drawing both draws what two fdraw calls do.
-void fdraw_word(unsigned adr, unsigned v) {
-    cell *c = &MAPPER[(adr >> 12) & 0xF][adr & 0xFFF];
+void fdraw_word(cell *c, unsigned adr, unsigned v) {
     c[0] = (v >> 8) & 0xFF;
     c[1] = v & 0xFF;
-    if (const ModeDrawing *d = drawing()) d->pair(adr & 0x1FFF);
+    if (drawing_holds())
+        current.drawing.pair(adr & 0x1FFF);
+    else
+        draw_pair_after_change(adr & 0x1FFF);
 }
 
 }  // namespace ostra

@@ -2,6 +2,7 @@
 // palette and the display modes of the gate array.
 #pragma once
 
+#include "core/memory.h"
 #include "core/state_fields.h"
 
 struct BITMAP;  // Allegro's bitmap
@@ -70,9 +71,10 @@ void SetColor(int index, int v);
 void SetBorderColor(int index);
 void SetGraphicMode(unsigned mode);
 void fdraw(unsigned adr, unsigned val);
-// A processor word written into displayed video memory, both bytes in one page: stored high
-// byte first and both positions drawn, as fdraw for each byte in turn.
-void fdraw_word(unsigned adr, unsigned v);
+// A processor word written into displayed video memory at adr, both bytes in one page, whose
+// cells start at `cells`: stored high byte first and both positions drawn, as fdraw for each
+// byte in turn.
+void fdraw_word(cell *cells, unsigned adr, unsigned v);
 
 // Entry 0-255 of the PC palette as the program last set it (what the host shows after the
 // next frame).

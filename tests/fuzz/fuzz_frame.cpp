@@ -2,10 +2,12 @@
 // I/O page and ROM hooks. The input, repeated, fills every bank (ROM, RAM, cartridge and
 // monitor, each from another place in it); the start-up patches and hooks are planted, a
 // cold reset starts the processor at the reset vector that the monitor bank then holds, and
-// three frames run. Undefined opcodes cost no cycles, so a map made wholly of them would
-// never end a frame, which no TO8 monitor is: two NOPs at 0xFFFC-0xFFFD of both monitor
-// banks (one left if a prefix takes the first) make every pass through the map cost cycles. Run twice from the same start, the machine ends in the same state: no
-// frame depends on anything but the machine's own state.
+// three frames run. Two NOPs at 0xFFFC-0xFFFD of both monitor banks make every pass through
+// the map cost cycles. The stream runs twice from the same start: once through the loop's
+// straight stretches, once with a breakpoint past the address space, which makes the frames
+// look PC up and check it before every instruction but never stops them. Both end in the same
+// state: no frame depends on anything but the machine's own state, and the straight stretches
+// follow every jump, page end and bank switch that random code makes.
 #include <cstring>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "hw/pointer.h"
 #include "hw/sound.h"
 #include "hw/video.h"
+#include "ui/debugger.h"
 
 namespace {
 
@@ -72,8 +75,12 @@ FUZZ_HARNESS uint64_t state() {
     return h;
 }
 
-uint64_t run(const uint8_t *data, size_t size) {
+constexpr int NO_BREAKPOINT = -1;
+constexpr int UNREACHABLE_BREAKPOINT = 0x10000;  // PC & 0xFFFF never equals it
+
+uint64_t run(const uint8_t *data, size_t size, int breakpoint) {
     start(data, size);
+    bkpt_pc = breakpoint;
     for (int frame = 0; frame < 3; frame++) run_frame();
     return state();
 }
@@ -82,7 +89,8 @@ uint64_t run(const uint8_t *data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    const uint64_t first = run(data, size);
-    fuzz::require(run(data, size) == first, "the same start ended in another state");
+    const uint64_t straight = run(data, size, NO_BREAKPOINT);
+    fuzz::require(run(data, size, UNREACHABLE_BREAKPOINT) == straight,
+                  "the same start ended in another state with the breakpoint checked");
     return 0;
 }

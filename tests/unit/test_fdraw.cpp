@@ -98,25 +98,31 @@ TEST_F(FdrawTest, StoresThroughThePageTableThenDrawsTheDisplayedBank) {
 // Processor writes through 0x4000-0x5FFF reach RAM bank 0, which is on the screen only
 // while it is the displayed bank: then they redraw, otherwise they store and the picture
 // (another bank) stays as it was. Writes into a banked window that shows the displayed bank
-// redraw too.
+// redraw too: the one at 0xA000, and writable RAM in the cartridge space (its two halves
+// swapped: 0x0000 shows the point bytes).
 TEST_F(FdrawTest, ProcessorWritesRedrawOnlyTheBankOnTheScreen) {
     struct Case {
         unsigned e7dd;  // displayed bank in bits 6-7
+        unsigned e7e6;  // what the cartridge space shows
         unsigned adr;
         cell *bank;     // where the byte lands
         unsigned cell_at;
         const char *entries;  // position 5 afterwards
     };
     const Case cases[] = {
-        {0x00, 0x4005, RAM[0], 0x0005, "1111111122223333"},  // bank 0 displayed
-        {0x40, 0x4005, RAM[0], 0x0005, "????????????????"},  // bank 1 displayed: no redraw
-        {0xC0, 0x4005, RAM[0], 0x0005, "????????????????"},
-        {0x40, 0xA005, RAM[2], 0x0005, "????????????????"},  // bank 2 at 0xA000, not shown
-        {0x80, 0xA005, RAM[2], 0x0005, "1111111122223333"},  // bank 2 at 0xA000, shown
+        {0x00, 0x00, 0x4005, RAM[0], 0x0005, "1111111122223333"},  // bank 0 displayed
+        {0x40, 0x00, 0x4005, RAM[0], 0x0005, "????????????????"},  // bank 1 displayed: no redraw
+        {0xC0, 0x00, 0x4005, RAM[0], 0x0005, "????????????????"},
+        {0x40, 0x00, 0xA005, RAM[2], 0x0005, "????????????????"},  // bank 2 at 0xA000, not shown
+        {0x80, 0x00, 0xA005, RAM[2], 0x0005, "1111111122223333"},  // bank 2 at 0xA000, shown
+        {0x80, 0x62, 0x0005, RAM[2], 0x2005, "2222333311111111"},  // bank 2 in the cartridge space
+        {0x80, 0x62, 0x2005, RAM[2], 0x0005, "1111111122223333"},
+        {0x40, 0x62, 0x0005, RAM[2], 0x2005, "????????????????"},  // there, not shown
     };
     for (const Case &c : cases) {
         reset_machine();
         clear_frame_buffer(UNTOUCHED);
+        if (c.e7e6) hardware(IO_E7E6, c.e7e6);
         hardware(IO_E7DD, c.e7dd);
         GE7DC = MODE_BITMAP16;
         store8(c.adr, 0x12);

@@ -15,25 +15,26 @@ namespace {
 struct Fetch {
     const char *name;
     std::vector<uint8_t> bytes;
+    bool m_in_instruction;  // M is the address of an immediate operand
 };
 
 // Every length from one to five bytes, both prefixes, the postbyte and its offsets, 8- and
 // 16-bit immediates, relative branches and a store.
 const Fetch FETCHES[] = {
-    {"NOP", {0x12}},
-    {"LDA #$5A", {0x86, 0x5A}},
-    {"BRA *+$12", {0x20, 0x10}},
-    {"LDX #$1234", {0x8E, 0x12, 0x34}},
-    {"LDA $6123", {0xB6, 0x61, 0x23}},
-    {"LBRA *+$103", {0x16, 0x01, 0x00}},
-    {"STD $6200", {0xFD, 0x62, 0x00}},
-    {"LDA $20,X", {0xA6, 0x88, 0x20}},
-    {"LDY #$ABCD", {0x10, 0x8E, 0xAB, 0xCD}},
-    {"CMPU #$6800", {0x11, 0x83, 0x68, 0x00}},
-    {"LBNE *+$204", {0x10, 0x26, 0x02, 0x00}},
-    {"LDA [$6124]", {0xA6, 0x9F, 0x61, 0x24}},
-    {"LDY $1234,X", {0x10, 0xAE, 0x89, 0x12, 0x34}},
-    {"LDS [$6124]", {0x10, 0xEE, 0x9F, 0x61, 0x24}},
+    {"NOP", {0x12}, false},
+    {"LDA #$5A", {0x86, 0x5A}, true},
+    {"BRA *+$12", {0x20, 0x10}, false},
+    {"LDX #$1234", {0x8E, 0x12, 0x34}, true},
+    {"LDA $6123", {0xB6, 0x61, 0x23}, false},
+    {"LBRA *+$103", {0x16, 0x01, 0x00}, false},
+    {"STD $6200", {0xFD, 0x62, 0x00}, false},
+    {"LDA $20,X", {0xA6, 0x88, 0x20}, false},
+    {"LDY #$ABCD", {0x10, 0x8E, 0xAB, 0xCD}, true},
+    {"CMPU #$6800", {0x11, 0x83, 0x68, 0x00}, true},
+    {"LBNE *+$204", {0x10, 0x26, 0x02, 0x00}, false},
+    {"LDA [$6124]", {0xA6, 0x9F, 0x61, 0x24}, false},
+    {"LDY $1234,X", {0x10, 0xAE, 0x89, 0x12, 0x34}, false},
+    {"LDS [$6124]", {0x10, 0xEE, 0x9F, 0x61, 0x24}, false},
 };
 
 struct After {
@@ -65,6 +66,7 @@ After run_at(const Fetch &f, unsigned at) {
     cl = 0;
     instruction_step();
     After r{A, B, D, X, Y, U, S, DP, unsigned(getcc()), m, M, (PC - at) & 0xFFFF, cl, {0, 0}};
+    if (f.m_in_instruction) r.M = (M - at) & 0xFFFF;
     r.stored[0] = RAM[1][0x200];
     r.stored[1] = RAM[1][0x201];
     return r;
@@ -125,7 +127,7 @@ TEST_F(MachineTest, EveryInstructionKeepsTheStraightStretch) {
                 look_up_fetch_page(PC);
                 fetch_page.straight_until = cl + STRETCH;
                 const int64_t before = int64_t(PC) + STRETCH;
-                PFONCT[fetch_opcode_in_page()]();
+                PFONCT[fetch_opcode_in_page(fetch_page)]();
                 const int64_t after = int64_t(PC) + int64_t(fetch_page.straight_until) - int64_t(cl);
                 if (fetch_page.straight_until > cl && after > before && ++broken <= 10)
                     ADD_FAILURE() << std::hex << "prefix " << prefix << " opcode " << op << " then " << next
