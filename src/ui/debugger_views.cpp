@@ -2,6 +2,7 @@
 // its steps. Nothing here draws: the dialog shows these texts.
 #include <cctype>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,11 +50,15 @@ char log_text[TEXT_BOX];
 constexpr int LISTING_LINES = 20;
 constexpr unsigned STEPOVER_WINDOW = 4;  // a subroutine call is at most four bytes long
 
-// Appends a formatted text to a box of TEXT_BOX characters.
-template <typename... Args>
-void append(char *box, size_t size, const char *format, Args... args) {
+// Appends a formatted text to a box of TEXT_BOX characters. The compiler checks each call's
+// format against its arguments.
+[[gnu::format(printf, 3, 4)]] void append(char *box, size_t size, const char *format, ...) {
     const size_t used = std::strlen(box);
-    if (used + 1 < size) std::snprintf(box + used, size - used, format, args...);
+    if (used + 1 >= size) return;
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(box + used, size - used, format, args);
+    va_end(args);
 }
 
 // One instruction exactly as the frame loop runs it, without interrupts, timing or
