@@ -81,13 +81,6 @@ double run(unsigned org, unsigned long long cycles) {
 
 }  // namespace
 
-std::string program_names() {
-    std::string names;
-    for (int i = 0; i < ostra::bench::PROGRAM_COUNT; i++)
-        names += std::string(names.empty() ? "" : ", ") + ostra::bench::PROGRAMS[i].name;
-    return names;
-}
-
 int main(int argc, char **argv) {
     std::string program = "cpu", image;
     unsigned org = 0;
@@ -97,8 +90,12 @@ int main(int argc, char **argv) {
                  "ostra-bench"};
     app.set_version_flag("--version", "ostra-bench " OSTRA_VERSION);
     std::vector<std::string> names;
-    for (int i = 0; i < ostra::bench::PROGRAM_COUNT; i++) names.push_back(ostra::bench::PROGRAMS[i].name);
-    app.add_option("--program", program, "built-in program: " + program_names())
+    std::string listed;
+    for (int i = 0; i < ostra::bench::PROGRAM_COUNT; i++) {
+        names.push_back(ostra::bench::PROGRAMS[i].name);
+        listed += (i ? ", " : "") + names.back();
+    }
+    app.add_option("--program", program, "built-in program: " + listed)
         ->check(CLI::IsMember(names))
         ->capture_default_str();
     auto *image_option = app.add_option("--image", image, "raw image to run instead of a built-in program");

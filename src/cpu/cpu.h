@@ -96,7 +96,6 @@ inline int load16(unsigned a) {
 // write a program makes, are stored straight; every other page takes the guarded path, video
 // pages to fdraw and the rest to map8 (store8_routed).
 void store8_routed(unsigned a, unsigned v);
-inline bool plain_ram_page(unsigned page) { return PLAIN_PAGE[page & 0xF] != nullptr; }
 inline void store8(unsigned a, unsigned v) {
     if (cell *p = PLAIN_PAGE[(a >> 12) & 0xF])
         p[a & 0xFFF] = v & 0xFF;
@@ -128,24 +127,22 @@ inline void store16(unsigned a, unsigned v) {
 // writes come after its fetches: the copy holds what the bytes are when they are read.
 constexpr unsigned LONGEST_INSTRUCTION = 5;
 void look_up_fetch_page(unsigned pc);
-// The opcode: the first byte of the instruction at PC, through its page.
-inline unsigned fetch_opcode() {
-    const unsigned pc = PC;
-    if (pc - fetch_page.first >= fetch_page.span) look_up_fetch_page(pc);
-    PC = pc + 1;
-    return fetch_page.at(pc) & 0xFF;
-}
-
 // The opcode when PC is known to lie in the span of `page` (the loop's straight stretch).
 inline unsigned fetch_opcode_in_page(const FetchPage &page) {
     const unsigned pc = PC;
     PC = pc + 1;
     return page.at(pc) & 0xFF;
 }
+// The opcode: the first byte of the instruction at PC, through its page.
+inline unsigned fetch_opcode() {
+    if (PC - fetch_page.first >= fetch_page.span) look_up_fetch_page(PC);
+    return fetch_opcode_in_page(fetch_page);
+}
 
-// A jump from `from`, the address after the jumping instruction: PC takes another address. Backwards inside the span,
-// the straight stretch holds as it is; forwards inside it, it is shortened by the bytes
-// jumped over; out of the span, it ends, and the loop looks PC up again.
+// A jump from `from`, the address after the jumping instruction: PC takes another address.
+// Backwards inside the span, the straight stretch holds as it is; forwards inside it, it is
+// shortened by the bytes jumped over; out of the span, it ends, and the loop looks PC up
+// again.
 inline void jump_from(unsigned from, unsigned target) {
     PC = target;
     if (target - fetch_page.first >= fetch_page.span) {

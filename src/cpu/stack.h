@@ -73,8 +73,9 @@ inline constexpr auto STACKED_BYTES = stacked_table(std::make_integer_sequence<u
 inline void push_regs(unsigned &stack, unsigned &other, unsigned p) {
     const unsigned n = STACKED_BYTES[p];
     const unsigned top = stack & 0xFFFF, low = top - n;
-    if (!n || (top & 0xFFF) < n || !plain_ram_page(top >> 12)) return push_regs_bytes(stack, other, p);
-    cell *c = &MAPPER[top >> 12][low & 0xFFF];
+    cell *const page = PLAIN_PAGE[top >> 12];
+    if (!n || (top & 0xFFF) < n || !page) return push_regs_bytes(stack, other, p);
+    cell *c = page + (low & 0xFFF);
     unsigned i = n;  // c[i - 1] takes the first byte pushed, at sp - 1
     auto word = [&c, &i](unsigned v) {
         c[--i] = v & 0xFF;

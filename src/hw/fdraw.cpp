@@ -125,6 +125,12 @@ inline void recoloured40(const Lines &l, unsigned p, unsigned col, unsigned pt) 
 }
 inline void attributes40(const Lines &l, unsigned, unsigned col, unsigned pt) { attribute(l, col, pt); }
 
+// The lines of position p in the frame buffer, from its first column.
+inline Lines lines_at(BITMAP *fb, unsigned p) {
+    const Place at = PLACES[p];
+    return {fb->line[at.line] + at.column, fb->line[at.line + 1] + at.column};
+}
+
 // Positions p .. p + n - 1 (those on the screen) in one mode's drawing. The next position of
 // a TO8 line lies 16 columns to the right; a new line starts from the table again.
 template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
@@ -133,8 +139,7 @@ template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
     const cell *bank = RAM[displayed_bank()];
     BITMAP *const fb = scr_buffer;
     const unsigned end = p + n < POSITIONS ? p + n : POSITIONS;
-    Place at = PLACES[p];
-    Lines l{fb->line[at.line] + at.column, fb->line[at.line + 1] + at.column};
+    Lines l = lines_at(fb, p);
     for (;;) {
         DRAW(l, p, bank[p] & 0xFF, bank[p + 0x2000] & 0xFF);
         if (++p == end) return;
@@ -142,8 +147,7 @@ template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
             l.top += 16;
             l.bottom += 16;
         } else {
-            at = PLACES[p];
-            l = {fb->line[at.line], fb->line[at.line + 1]};
+            l = lines_at(fb, p);
         }
     }
 }
@@ -155,9 +159,7 @@ template <void (*DRAW)(const Lines &, unsigned, unsigned, unsigned)>
 [[gnu::noinline]] void draw_pair(unsigned p) {
     if (p + 1 >= POSITIONS || PLACES[p].column == LAST_COLUMN) return draw_each<DRAW>(p, 2);
     const cell *bank = RAM[displayed_bank()];
-    BITMAP *const fb = scr_buffer;
-    const Place at = PLACES[p];
-    const Lines l{fb->line[at.line] + at.column, fb->line[at.line + 1] + at.column};
+    const Lines l = lines_at(scr_buffer, p);
     DRAW(l, p, bank[p] & 0xFF, bank[p + 0x2000] & 0xFF);
     DRAW(Lines{l.top + 16, l.bottom + 16}, p + 1, bank[p + 1] & 0xFF, bank[p + 0x2001] & 0xFF);
 }

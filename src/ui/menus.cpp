@@ -47,6 +47,12 @@ void *text(const char *s) { return const_cast<char *>(s); }
 #define FRAME BOX(20, 280)
 #define RETOUR BUTTON(164, 170, 126, "RETOUR", 0)
 #define END {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr}
+// The four disk drives, keys 0 to 3, as the disk dialogs list them.
+#define DRIVE_BUTTONS                                         \
+    BUTTON(30, 50, 260, "Disk &0 (interne face inf)", '0'),   \
+    BUTTON(30, 74, 260, "Disk &1 (interne face sup)", '1'),   \
+    BUTTON(30, 98, 260, "Disk &2 (externe face inf)", '2'),   \
+    BUTTON(30, 122, 260, "Disk &3 (externe face sup)", '3')
 
 // Objects of the dialogs, by index.
 enum { MAIN_DISKS = 2, MAIN_K7, MAIN_MEMO7, MAIN_OPTIONS, MAIN_QUIT, MAIN_RETOUR, MAIN_MEDIA_BOX, MAIN_MEDIA_TITLE,
@@ -212,10 +218,7 @@ DIALOG menudial2[] = {
 DIALOG diskdial[] = {
     FRAME,
     CTEXT(160, 30, "Gestion des disquettes"),
-    BUTTON(30, 50, 260, "Disk &0 (interne face inf)", '0'),
-    BUTTON(30, 74, 260, "Disk &1 (interne face sup)", '1'),
-    BUTTON(30, 98, 260, "Disk &2 (externe face inf)", '2'),
-    BUTTON(30, 122, 260, "Disk &3 (externe face sup)", '3'),
+    DRIVE_BUTTONS,
     {d_button_proc, 30, 146, 260, 16, FG, BG, '3', D_DISABLED, 0, 0, text("DIRECT DISK 0"), nullptr, nullptr},
     BUTTON(30, 170, 126, "&Nouvelle...", 'n'),
     RETOUR,
@@ -226,10 +229,7 @@ DIALOG diskdial[] = {
 DIALOG newdiskdial[] = {
     FRAME,
     CTEXT(160, 30, "Nouvelle disquette vierge"),
-    BUTTON(30, 50, 260, "Disk &0 (interne face inf)", '0'),
-    BUTTON(30, 74, 260, "Disk &1 (interne face sup)", '1'),
-    BUTTON(30, 98, 260, "Disk &2 (externe face inf)", '2'),
-    BUTTON(30, 122, 260, "Disk &3 (externe face sup)", '3'),
+    DRIVE_BUTTONS,
     RETOUR,
     END,
 };
