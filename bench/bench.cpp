@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "app/front_ends.h"
+#include "app/startup.h"
 #include "asm/assembler.h"
 #include "core/machine.h"
 #include "core/memory.h"
@@ -117,6 +119,7 @@ int main(int argc, char **argv) {
 
     // A memory frame buffer for programs that write video memory; no window.
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
+    ostra::use_host(ostra::headless_host({}));
     prepare_machine();
 
     std::string label;

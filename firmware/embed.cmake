@@ -1,6 +1,6 @@
 # cmake -DDIR=folder -DNAMES=a.rom;b.rom -DOUTPUT=file.cpp -P embed.cmake
 # Writes OUTPUT: the images NAMES of DIR as byte arrays, and the table builtin_firmware_images
-# that core/builtin_firmware.h declares, in the order of NAMES.
+# that app/builtin_firmware.h declares, in the order of NAMES.
 set(arrays "")
 set(table "")
 set(i 0)
@@ -18,7 +18,7 @@ foreach(name ${NAMES})
 endforeach()
 file(WRITE ${OUTPUT}.tmp
 "// The built-in firmware's images, written by firmware/embed.cmake from the assembled ROM files.
-#include \"core/builtin_firmware.h\"
+#include \"app/builtin_firmware.h\"
 
 namespace ostra {
 

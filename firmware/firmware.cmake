@@ -1,7 +1,7 @@
 # Ostra's built-in firmware: the six ROM images assembled from firmware/*.asm by ostra-asm
 # into ${CMAKE_BINARY_DIR}/firmware, each with its symbol file (to8mon1.sym beside to8mon1.rom:
 # the addresses of the routines and tables, for debugging and for the tests), then written
-# into a C++ source (embed.cmake) that ostra_core compiles, so that the program needs no file
+# into a C++ source (embed.cmake) that ostra_program compiles, so that the program needs no file
 # beside it. The first line of each
 # source gives the assembler's range arguments:  ; ostra-asm: --base 0xE000 --size 8192
 # Included from the top-level CMakeLists.txt, in the folder of the target that compiles the

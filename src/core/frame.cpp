@@ -3,18 +3,15 @@
 // Time is the frame count: the 50 Hz tick vbl advances once per emulated frame, and the host
 // only paces frames to real time (when real-time speed is on). The host's own timeline (its
 // script, --frames) counts the frames this run has made, whatever vbl a restored state brought.
+#include "core/breakpoint.h"
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/settings.h"
 #include "core/step.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
 #include "hw/video.h"
-#include "ui/debugger.h"
-#include "ui/menus.h"
-#include "ui/state_menu.h"
 
 namespace ostra {
 
@@ -23,6 +20,7 @@ int exact = -1;
 std::atomic<int> quit_requested;
 
 int frames_run;
+int bkpt_pc = -1;
 
 namespace {
 
@@ -104,7 +102,7 @@ void RedrawVisibleArea(uint32_t *exact_cl) {
 // the dialog and not yet delivered. The sound is silent rather than the last 80 ms looping
 // while the dialog is open. Between two frames the keyboard and pointer are then installed
 // afresh, as the monitor expects after a menu.
-void hand_host_to(void (*dialog)()) {
+void hand_host_to(Dialog dialog) {
     ShutDownKeyboard();
     ShutDownPointer();
     CLEAR_SOUND();
@@ -117,9 +115,9 @@ bool host_holds_key(int allegro_key) { return host().holds_key(allegro_key); }
 
 void open_command() {
     switch (command) {
-        case 2: hand_host_to(menu2); break;
+        case 2: hand_host_to(Dialog::options_menu); break;
         case 3:
-            hand_host_to(open_debugger);
+            hand_host_to(Dialog::debugger);
             resume_past_breakpoint();
             break;
         case 4:
@@ -128,10 +126,10 @@ void open_command() {
             // opens only to tell what went wrong.
             const bool save = command == 4;
             command = 0;
-            if (!(save ? quick_save() : quick_load())) hand_host_to(tell_state_problem);
+            if (!host().quick_state(save)) hand_host_to(Dialog::state_problem);
             break;
         }
-        default: hand_host_to(menu); break;
+        default: hand_host_to(Dialog::main_menu); break;
     }
 }
 
@@ -156,7 +154,7 @@ void breakpoint_reached() {
     ShutDownKeyboard();
     ShutDownPointer();
     silence_sound();
-    host().run_dialog(open_debugger);
+    host().run_dialog(Dialog::debugger);
     Host &h = host();
     ResumePointer(h.held_buttons(), h.pointer_x(), h.pointer_y());
     ResumeKeyboard(host_holds_key);
@@ -164,12 +162,10 @@ void breakpoint_reached() {
 
 void vblupdate() { vbl++; }
 
-void follow_speed_setting() { exact = settings.unpaced ? 0 : -1; }
-
 void run_frame() {
     host().poll_input(frames_run);
     const int status = pending_quit();
-    if (status >= 0) quit_program(status);
+    if (status >= 0) host().end_run(status);
     pollKeyEvent();
     if (command) open_command();
     watch_breakpoint = bkpt_pc >= 0;

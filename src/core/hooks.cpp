@@ -4,6 +4,7 @@
 // hook ends by executing that instruction, so the routine goes on behind it.
 #include "core/hooks.h"
 
+#include "core/memory.h"
 #include "cpu/cpu.h"
 #include "cpu/handlers.h"
 #include "hw/cassette.h"
@@ -15,6 +16,28 @@
 namespace ostra {
 
 namespace {
+
+// The ROM routines that the emulator serves itself: 0x02 (the hook opcode) over their first
+// byte, followed by RTS where the hook does the whole routine.
+struct HookPatch {
+    cell **bank;
+    int offset;
+    bool rts;
+};
+
+const HookPatch hook_patches[] = {
+    {&MON[0], 0x0FE, true},    // 0xE0FE disk controller initialisation
+    {&MON[0], 0x177, true},    // 0xE177 sector write
+    {&MON[0], 0x3A7, true},    // 0xE3A7 sector read
+    {&MON[0], 0x1A59, true},   // 0xFA59 cassette operation
+    {&MON[0], 0x1CF4, false},  // 0xFCF4 palette pointer advance (over ANDB direct)
+    {&MON[1], 0x1429, true},   // 0xF429 pointer position to the monitor
+    {&ROM[3], 0x3159, false},  // 0x3159 pointer selection (over LDX immediate)
+    {&ROM[3], 0x337D, true},   // 0x337D pointer position to registers
+    {&ROM[3], 0x3579, false},  // 0x3579 recoloured 40 columns off (over TST extended)
+    {&ROM[3], 0x3685, false},  // 0x3685 recoloured 40 columns on (over LDA immediate)
+    {&ROM[3], 0x3F96, true},   // 0x3F96 pointer position to registers
+};
 
 // Monitor variables in system RAM (0x6000-0x9FFF is always RAM bank 1).
 constexpr unsigned K7_OPCODE = 0x6029;       // cassette operation asked for
@@ -96,6 +119,13 @@ void recoloured_on() {
 }
 
 }  // namespace
+
+void patch_rom_hooks() {
+    for (const HookPatch &p : hook_patches) {
+        (*p.bank)[p.offset] = 0x02;
+        if (p.rts) (*p.bank)[p.offset + 1] = 0x39;
+    }
+}
 
 void perif() {
     switch (PC & 0xFFFF) {

@@ -3,6 +3,10 @@
 
 namespace ostra {
 
+// Plants the hooks into the loaded ROM and monitor banks: 0x02 over the first byte of each
+// routine served here, followed by RTS where the hook does the whole routine.
+void patch_rom_hooks();
+
 // Serves the ROM routine identified by PC (one past the 0x02); any other PC does nothing.
 void perif();
 

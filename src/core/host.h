@@ -3,12 +3,20 @@
 // Allegro's screen, keyboard, mouse and sound voice and paces frames to the host's clock; the
 // headless one with the memory frame buffer alone, the frame count as its clock, a script as
 // its input and files as its output. The machine's own time is the frame count (vbl) in both.
+// The front ends live in the program around the machine (app/front_ends.h); nothing of the
+// machine asks which one runs.
 #pragma once
-#include <vector>
-
-#include "core/script.h"
 
 namespace ostra {
+
+// What the frame loop hands over to the program between two frames (or at a breakpoint): the
+// front end decides what each one is.
+enum class Dialog {
+    main_menu,      // Escape
+    options_menu,   // F9
+    debugger,       // F10 and a breakpoint reached
+    state_problem,  // what went wrong with F5's or F6's quick slot
+};
 
 class Host {
   public:
@@ -23,7 +31,11 @@ class Host {
     // The frame loop, in the order it calls them.
     virtual void poll_input(int frame) = 0;       // the frame's input events into the queues
     virtual int quit_request(int frame) = 0;      // the exit status asked for, or -1
-    virtual void run_dialog(void (*dialog)()) = 0;  // a menu or the debugger between frames
+    [[noreturn]] virtual void end_run(int status) = 0;  // the captures finished, then exit
+    virtual void run_dialog(Dialog d) = 0;        // a menu or the debugger between frames
+    // F5 (save) and F6 (load) between two frames: true when done without a word, false when
+    // something is to be told (then Dialog::state_problem).
+    virtual bool quick_state(bool save) = 0;
     virtual void present_frame() = 0;             // the frame buffer to the screen
     virtual void pace() = 0;                      // waits for the next 50 Hz tick of real time
     virtual void hand_sound_block() = 0;          // the frame's sound block to the device
@@ -38,16 +50,9 @@ class Host {
     virtual int held_buttons() = 0;
 };
 
-Host &host();             // the front end of this run; the window's unless another is chosen
+Host &host();  // the front end of this run (use_host chooses it, before start-up)
 void use_host(Host &h);
-Host &window_host();
-// The headless front end, acting out the script's actions at the top of their frames.
-Host &headless_host(std::vector<ScriptAction> script);
 
-// What ends a run on either front end: the frame count of --frames reached (status 0), or
-// SIGINT or SIGTERM received (status 128 + the signal). -1 while neither.
-int run_end_status(int frame);
-void catch_quit_signals();
 // The exit status that the front end asks for now (its close button, a signal, --frames), or
 // -1. The frame loop asks at the top of every frame; a dialog on every pass of its loop, so
 // that the run ends the same way while a menu or the debugger is open.

@@ -2,7 +2,7 @@
 // cartridge port.
 #include "core/media_slots.h"
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/state_fields.h"
+#include "base/state_fields.h"
 
 namespace ostra {
 

@@ -1,9 +1,9 @@
 // The instruction step shared by the frame loop's execution loops.
 #pragma once
 
+#include "core/breakpoint.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
-#include "ui/debugger.h"
 
 namespace ostra {
 

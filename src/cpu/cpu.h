@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/state_fields.h"
 #include "core/memory.h"
-#include "core/state_fields.h"
 
 namespace ostra {
 

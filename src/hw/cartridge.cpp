@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 #include "core/memory.h"
 
 namespace ostra {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 
 namespace ostra {
 

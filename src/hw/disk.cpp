@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 #include "cpu/cpu.h"
 
 namespace ostra {

@@ -1,5 +1,5 @@
-// The host window that shows the TO8 screen: opening it (or the whole screen) for the scale,
-// border and full-screen choice of the settings, copying the frame buffer to it enlarged, the
+// The host window that shows the TO8 screen: opening it (or the whole screen) for a view (a
+// scale, the border or not, a window or the full screen), copying the frame buffer to it enlarged, the
 // border around the picture, the pause mark, and the window's close button.
 //
 // Handing pixels to the X server costs about 3 ns each here (Allegro converts its 8-bit screen
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "core/settings.h"
 #include "hw/video.h"
 #include "hw/window_view.h"
 
@@ -59,13 +58,6 @@ bool set_mode(const WindowView &v) {
     return true;
 }
 
-WindowView wanted_view() {
-    int w = 0, h = 0;
-    if (settings.fullscreen && get_desktop_resolution(&w, &h) == 0)
-        return full_screen_view(settings.scale, settings.border, w, h);
-    return window_view(settings.scale, settings.border);
-}
-
 // The frame around the picture, in the border colour (palette entry 0, which follows every
 // border change) or black.
 void draw_surround() {
@@ -103,16 +95,8 @@ void draw_pause_mark() {
 
 // A TO8 mode change reopens the display: while it already shows the view asked for, the
 // window (or the screen's mode) is kept as it is.
-bool open_display() {
-    WindowView want = wanted_view();
+bool open_display(const WindowView &want) {
     if (display_is_open() && want == view) return true;
-    if (want.fullscreen) {
-        if (set_mode(want)) return true;
-        std::fprintf(stderr, "ostra: full screen refused (%s): the picture stays in a window\n",
-                     allegro_error[0] ? allegro_error : "no full-screen mode");
-        settings.fullscreen = false;
-        want = wanted_view();
-    }
     return set_mode(want);
 }
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/event_ring.h"
 #include "core/memory.h"
-#include "hw/event_ring.h"
 #include "hw/io.h"
 
 namespace ostra {

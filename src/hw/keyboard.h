@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/state_fields.h"
+#include "base/state_fields.h"
 
 namespace ostra {
 
@@ -87,7 +87,11 @@ void learn_key_layout();
 // The tables' slot of a French punctuation key by its X key name ("parenright" for `)`), 0
 // for any other name.
 int key_named(const char *x_name);
+// Allegro's low-level keyboard callback (its X event thread): a raw key code (bit 7 set for a
+// release) that the window front end's filter takes goes no further; the others are recorded
+// for the frame loop.
 void keypress_handler(int scancode);
+extern bool (*window_key_filter)(int raw);  // the window's own keys; none while unset
 void GenericAllegro_InstallKeyboard(KeyHandler handler);
 void GenericAllegro_RemoveKeyboard();
 // Lights the host keyboard's NumLock and Caps Lock LEDs from kb_state (0x200, 0x400).

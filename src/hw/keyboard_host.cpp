@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 
-#include "core/window_keys.h"
 #include "hw/keyboard.h"
 
 namespace ostra {
@@ -106,10 +105,12 @@ int table_key(int allegro_key) {
     return allegro_key >= 0 && allegro_key < 128 ? table_slot[allegro_key] : 0;
 }
 
+bool (*window_key_filter)(int raw);
+
 // On Allegro's X event thread: record only; the key is handled at the top of a frame. The
 // window's own keys (F11, F12, Pause, Alt+Enter) never reach the TO8.
 void keypress_handler(int scancode) {
-    if (!take_window_key(scancode)) record_key_event(scancode);
+    if (!(window_key_filter && window_key_filter(scancode))) record_key_event(scancode);
 }
 
 void GenericAllegro_InstallKeyboard(KeyHandler handler) {

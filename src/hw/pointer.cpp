@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "base/event_ring.h"
 #include "core/memory.h"
-#include "hw/event_ring.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/video.h"

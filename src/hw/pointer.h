@@ -3,7 +3,7 @@
 // I/O registers (and draws the light-pen cross) once a frame, after its copy to the screen.
 #pragma once
 
-#include "core/state_fields.h"
+#include "base/state_fields.h"
 
 struct BITMAP;  // Allegro's bitmap
 

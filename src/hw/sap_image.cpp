@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 
 namespace ostra {
 

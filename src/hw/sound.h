@@ -5,7 +5,7 @@
 // host voice plays four blocks behind.
 #pragma once
 
-#include "core/state_fields.h"
+#include "base/state_fields.h"
 
 namespace ostra {
 

@@ -2,8 +2,8 @@
 // palette and the display modes of the gate array.
 #pragma once
 
+#include "base/state_fields.h"
 #include "core/memory.h"
-#include "core/state_fields.h"
 
 struct BITMAP;  // Allegro's bitmap
 struct RGB;     // Allegro's palette entry: three 6-bit components
@@ -90,14 +90,12 @@ void resend_pc_palette();
 // anew from it and the frame buffer redrawn from video memory.
 void video_restored();
 
-// Host display: a window (or the whole screen) showing the frame buffer at the scale, with
-// the border and in the full screen that the settings ask for (hw/window_view.h).
+// Host display: a window (or the whole screen) showing the frame buffer at a view's scale, with
+// or without the border (hw/window_view.h); the window front end chooses the view.
 struct WindowView;
-// Opens the display for the settings' view (at start-up, on a TO8 mode change, after the
-// settings' view changed), the PC palette handed over again; one already showing that view
-// is kept. Full screen refused by the host: a one-line message, the settings back to a
-// window, and a window. False (and Allegro's error) when no window opens.
-bool open_display();
+// Opens the display for a view, the PC palette handed over again; one already showing that
+// view is kept. False (and Allegro's error) when the host refuses it.
+bool open_display(const WindowView &want);
 bool display_is_open();
 const WindowView &display_view();
 // A host mouse position as a frame-buffer position; safe on Allegro's event thread.

@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 #include "hw/sap_image.h"
 
 namespace ostra::sap {

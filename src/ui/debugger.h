@@ -3,26 +3,13 @@
 #pragma once
 #include <string>
 
+#include "core/breakpoint.h"
 #include "cpu/cpu.h"
 
 namespace ostra {
 
-extern int bkpt_pc;  // breakpoint address, -1 for none; stays set once reached
-
 void debugger();     // opens the debugger; returns when it is closed
 extern void (*open_debugger)();  // what F10 and a breakpoint open: debugger, or a test's probe
-
-// Opens the debugger at the breakpoint, the host keyboard and mouse taken from the machine
-// while it is open and given back with the machine as the breakpoint found it (the frame
-// loop's).
-void breakpoint_reached();
-
-// Whether PC is at the breakpoint; never while none is set (-1).
-inline bool at_breakpoint() { return static_cast<int>(PC & 0xFFFF) == bkpt_pc; }
-// Before every instruction of the frame loop: opens the debugger when PC is at the breakpoint.
-inline void checkbkpt() {
-    if (at_breakpoint()) breakpoint_reached();
-}
 
 // Texts of the debugger screen.
 constexpr int BREAKPOINT_STR = 25;

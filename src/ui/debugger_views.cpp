@@ -18,7 +18,6 @@
 
 namespace ostra {
 
-int bkpt_pc = -1;
 char breakpoint_str[BREAKPOINT_STR];
 char disass_box[DISASS_BOX];
 char registers_box[REGISTERS_BOX];

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/host_file.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "app/startup.h"
+#include "base/host_file.h"
+#include "core/host.h"
 #include "core/machine.h"
-#include "core/settings.h"
-#include "core/settings_file.h"
 #include "cpu/cpu.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"
@@ -158,7 +160,7 @@ void options_menu() {
     preset_options();
     const int chosen = show(menudial2);
     read_back_options();
-    open_display();  // the window as the options now ask (kept as it is if they did not change)
+    host().open_display();  // the window as the options now ask (kept as it is if they did not change)
     keep_settings({&Settings::unpaced, &Settings::sound, &Settings::border, &Settings::scale, &Settings::fullscreen});
     if (chosen == OPT_SOFT_RESET) soft_reset();
     if (chosen == OPT_HARD_RESET) ColdReset();

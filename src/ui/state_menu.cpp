@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/savestate.h"
+#include "app/savestate.h"
 
 namespace ostra {
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/hooks.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"

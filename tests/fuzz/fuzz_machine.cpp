@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/front_ends.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
@@ -47,6 +48,7 @@ void prepare_machine() {
     if (done) return;
     done = true;
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
+    use_host(window_host());
     for (auto &b : ROM) b = new cell[BANK_CELLS]();
     for (auto &b : RAM) b = new cell[BANK_CELLS]();
     EXT = new cell[BANK_CELLS]();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/startup.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "fuzz_machine.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/savestate.h"
+#include "app/savestate.h"
 #include "fuzz_machine.h"
 
 namespace {

@@ -4,8 +4,9 @@
 
 #include <map>
 
+#include "app/builtin_firmware.h"
 #include "asm/assembler.h"
-#include "core/builtin_firmware.h"
+#include "core/hooks.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
 #include "hw/keyboard.h"

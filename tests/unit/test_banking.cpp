@@ -7,9 +7,9 @@
 
 #include "core/step.h"
 #include "cpu/cpu.h"
+#include "cpu_cases.h"
 #include "frame_buffer.h"
 #include "hw/video.h"
-#include "cpu_cases.h"
 
 namespace ostra::test {
 namespace {

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/builtin_firmware.h"
+#include "app/startup.h"
 #include "asm/assembler.h"
-#include "core/builtin_firmware.h"
+#include "core/hooks.h"
 #include "core/machine.h"
 #include "core/rom_images.h"
 #include "hw/keyboard.h"

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/savestate.h"
 #include "asm/assembler.h"
 #include "core/machine.h"
-#include "core/savestate.h"
 #include "cpu/cpu.h"
+#include "frame_buffer.h"
 #include "hw/disk.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
-#include "frame_buffer.h"
 #include "machine.h"
 #include "ui/debugger.h"
 

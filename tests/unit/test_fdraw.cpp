@@ -4,9 +4,9 @@
 #include <string>
 
 #include "cpu/cpu.h"
+#include "frame_buffer.h"
 #include "hw/io.h"
 #include "hw/video.h"
-#include "frame_buffer.h"
 #include "machine.h"
 
 namespace ostra::test {

@@ -6,9 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "app/front_ends.h"
+#include "app/trace.h"
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/trace.h"
 #include "cpu/cpu.h"
 #include "machine.h"
 

@@ -1,6 +1,7 @@
 // The ROM hooks, each reached by executing the bytes that start-up plants at its address.
 #include <allegro.h>
 
+#include "core/hooks.h"
 #include "core/machine.h"
 #include "core/step.h"
 #include "cpu/cpu.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "cpu/cpu.h"
+#include "frame_buffer.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/sound.h"
 #include "hw/video.h"
-#include "frame_buffer.h"
 #include "machine.h"
 
 namespace ostra::test {

@@ -2,7 +2,7 @@
 // loader does with a file that is not a regular one.
 #include <filesystem>
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 #include "core/memory.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"

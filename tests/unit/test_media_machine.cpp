@@ -3,6 +3,7 @@
 // the monitor entry points that start-up hooks; checked on the frame buffer and the files.
 #include <allegro.h>
 
+#include "core/hooks.h"
 #include "core/machine.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"

@@ -1,7 +1,7 @@
 // The parts of the menus that need no window: the soft reset and the options read back from
 // the radio buttons and check boxes.
+#include "app/settings.h"
 #include "core/machine.h"
-#include "core/settings.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/sound.h"

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "core/builtin_firmware.h"
+#include "app/builtin_firmware.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "core/hooks.h"
 #include "core/machine.h"
-#include "core/settings.h"
 #include "machine.h"
 
 namespace ostra {

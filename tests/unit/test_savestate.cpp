@@ -8,16 +8,16 @@
 #include <functional>
 #include <string>
 
+#include "app/savestate.h"
 #include "core/machine.h"
-#include "core/savestate.h"
 #include "cpu/cpu.h"
+#include "frame_buffer.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/sound.h"
 #include "hw/video.h"
-#include "frame_buffer.h"
 #include "machine.h"
 #include "sap_image.h"
 

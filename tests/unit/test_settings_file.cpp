@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/settings.h"
-#include "core/settings_file.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
 #include "machine.h"
 
 namespace ostra::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/script.h"
+#include "app/script.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/pointer.h"

@@ -6,10 +6,10 @@
 
 #include "core/machine.h"
 #include "cpu/cpu.h"
+#include "cpu_cases.h"
+#include "frame_buffer.h"
 #include "hw/io.h"
 #include "hw/video.h"
-#include "frame_buffer.h"
-#include "cpu_cases.h"
 #include "machine.h"
 
 namespace ostra::test {

@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/window_keys.h"
 #include "core/machine.h"
-#include "core/settings.h"
-#include "core/window_keys.h"
 #include "hw/keyboard.h"
 #include "machine.h"
 

@@ -1,5 +1,5 @@
 // Checks of the user's files before a run.
-#include "core/file_checks.h"
+#include "app/file_checks.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 
 namespace ostra {
 

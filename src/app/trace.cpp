@@ -1,7 +1,7 @@
 // Instruction trace: one line per instruction, "bytes | address and listing | registers".
 // Switching it on swaps every page-0 entry of PFONCT for one that writes the line and then
 // calls the handler it replaced, so the untraced step pays nothing for the trace.
-#include "core/trace.h"
+#include "app/trace.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,14 +1,14 @@
 // Media from the command line: SAP images into the drive faces, a K7 image into the cassette
 // reader, a MEMO7 image into the cartridge bank.
-#include "core/media.h"
+#include "app/media.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "core/file_checks.h"
-#include "core/settings.h"
+#include "app/file_checks.h"
+#include "app/settings.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"

@@ -1,6 +1,6 @@
 // The run's captures: a PNG of the screen written with Allegro's loadpng add-on, the WAV of
 // the sound stream (sound.cpp writes it block by block) and the instruction trace.
-#include "core/captures.h"
+#include "app/captures.h"
 
 #include <allegro.h>
 #include <loadpng.h>
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/file_checks.h"
-#include "core/settings.h"
-#include "core/trace.h"
+#include "app/file_checks.h"
+#include "app/settings.h"
+#include "app/trace.h"
 #include "hw/sound.h"
 #include "hw/video.h"
 

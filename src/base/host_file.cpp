@@ -1,6 +1,6 @@
 // Opening the user's files on the host: a stat first, regular files only; whole files read
 // at once and written by replacement.
-#include "core/host_file.h"
+#include "base/host_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/settings.h"
+#include "app/settings.h"
 
 namespace ostra {
 

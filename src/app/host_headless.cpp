@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/captures.h"
-#include "core/host.h"
-#include "core/savestate.h"
-#include "core/script.h"
+#include "app/captures.h"
+#include "app/front_ends.h"
+#include "app/savestate.h"
+#include "app/script.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/pointer.h"
@@ -22,7 +22,7 @@ namespace ostra {
 
 namespace {
 
-class HeadlessHost : public Host {
+class HeadlessHost : public ProgramHost {
   public:
     // The actions in frame order; those of one frame in the order they were given.
     void set_script(std::vector<ScriptAction> actions) {
@@ -55,7 +55,7 @@ class HeadlessHost : public Host {
     }
 
     int quit_request(int frame) override { return quit_ ? 0 : run_end_status(frame); }
-    void run_dialog(void (*)()) override {}  // the menus and the debugger need the window
+    void run_dialog(Dialog) override {}  // the menus and the debugger need the window
     void present_frame() override {}
     void pace() override {}
     void hand_sound_block() override {}

@@ -2,7 +2,7 @@
 // write, each key an option of the command line's table and read as that option reads its
 // value. Allegro writes a configuration file itself when it is flushed, so the file is
 // written as a temporary file beside it, read back, then renamed over it.
-#include "core/settings_file.h"
+#include "app/settings_file.h"
 
 #include <allegro.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/host_file.h"
+#include "base/host_file.h"
 
 namespace ostra {
 

@@ -1,5 +1,5 @@
 // Loading the built-in firmware into the ROM and monitor banks.
-#include "core/builtin_firmware.h"
+#include "app/builtin_firmware.h"
 
 #include "core/rom_images.h"
 

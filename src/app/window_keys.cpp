@@ -1,7 +1,9 @@
 // The window's own keys. Allegro's keyboard callback records them as bits of one word; the
 // emulation thread takes the word at the top of each frame and acts on it, so a screenshot
 // shows a whole frame and the display is reopened only between frames.
-#include "core/window_keys.h"
+#include "app/front_ends.h"
+#include "app/startup.h"
+#include "app/window_keys.h"
 
 #include <allegro.h>
 
@@ -11,10 +13,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/captures.h"
+#include "app/captures.h"
+#include "app/settings.h"
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/settings.h"
 #include "hw/sound.h"
 #include "hw/video.h"
 
@@ -45,7 +47,7 @@ int action_of(int k, bool release) {
 
 void switch_full_screen() {
     settings.fullscreen = !settings.fullscreen;
-    open_display();
+    host().open_display();
 }
 
 // Returns the actions it found.

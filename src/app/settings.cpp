@@ -2,7 +2,7 @@
 // fills, its help text and its default (the setting's initial value), from which CLI11 parses
 // the command line and writes --help. A settings file keyed by the same names fills the same
 // settings.
-#include "core/settings.h"
+#include "app/settings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <variant>
 
-#include "core/media.h"
+#include "app/media.h"
 #include "hw/typing.h"
 
 #ifndef OSTRA_VERSION

@@ -1,7 +1,7 @@
 // The state file: a header (magic, format version, length), the machine's sections each with
 // its name and length, and a CRC-32 of everything before it. A file is read and checked whole
 // before the machine is touched.
-#include "core/savestate.h"
+#include "app/savestate.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,8 +17,8 @@
 #include <iterator>
 #include <memory>
 
-#include "core/captures.h"
-#include "core/file_checks.h"
+#include "app/captures.h"
+#include "app/file_checks.h"
 #include "core/machine_state.h"
 #include "core/state_codec.h"
 

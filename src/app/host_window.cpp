@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <thread>
 
-#include "core/host.h"
+#include "app/front_ends.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "app/startup.h"
+#include "app/window_keys.h"
 #include "core/machine.h"
 #include "hw/keyboard.h"
-#include "core/settings.h"
-#include "core/settings_file.h"
-#include "core/window_keys.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
 #include "hw/video.h"
@@ -36,7 +37,16 @@ int mouse_b_or_end_of_run() {
     return allegro_mouse_b();
 }
 
-class WindowHost : public Host {
+// The view that the settings ask for: the scale, the border, and the whole screen when it is
+// chosen and the host tells its size.
+WindowView wanted_view() {
+    int w = 0, h = 0;
+    if (settings.fullscreen && get_desktop_resolution(&w, &h) == 0)
+        return full_screen_view(settings.scale, settings.border, w, h);
+    return window_view(settings.scale, settings.border);
+}
+
+class WindowHost : public ProgramHost {
   public:
     bool init_library() override { return library_ok_ = allegro_init() == 0; }
 
@@ -55,16 +65,27 @@ class WindowHost : public Host {
         if (!sound_available()) std::fprintf(stderr, "ostra: no sound device, the TO8 plays no sound\n");
         switch_sound(settings.sound);
         clear_window_keys();
+        window_key_filter = take_window_key;
         return true;
     }
 
-    bool open_display() override { return ostra::open_display(); }
+    // At start-up, on a TO8 mode change and after the options changed the view. Full screen
+    // refused by the host: a one-line message, the settings back to a window, and a window.
+    bool open_display() override {
+        const WindowView want = wanted_view();
+        if (ostra::open_display(want)) return true;
+        if (!want.fullscreen) return false;
+        std::fprintf(stderr, "ostra: full screen refused (%s): the picture stays in a window\n",
+                     allegro_error[0] ? allegro_error : "no full-screen mode");
+        settings.fullscreen = false;
+        return ostra::open_display(wanted_view());
+    }
     bool screen_ready() override { return display_is_open() || no_window(); }
 
     void poll_input(int frame) override { do_window_keys(frame); }
     int quit_request(int frame) override { return quit_requested ? 0 : run_end_status(frame); }
-    void run_dialog(void (*dialog)()) override {
-        dialog();
+    void run_dialog(Dialog d) override {
+        dialog_function(d)();
         invalidate_display();  // the dialog drew over the picture
     }
     void present_frame() override { ostra::present_frame(); }

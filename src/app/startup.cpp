@@ -1,20 +1,23 @@
 // Start-up of the emulator: banner, banks and tables, the six ROM images and their hook
-// patches, the media, the host's devices and captures, and the cold reset of the TO8.
+// patches, the media, the host's devices and captures, then the machine's cold reset.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/builtin_firmware.h"
-#include "core/captures.h"
+#include "app/builtin_firmware.h"
+#include "app/captures.h"
+#include "app/front_ends.h"
+#include "app/media.h"
+#include "app/savestate.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "base/host_file.h"
+#include "core/hooks.h"
 #include "core/host.h"
-#include "core/host_file.h"
 #include "core/machine.h"
-#include "core/media.h"
 #include "core/rom_images.h"
-#include "core/savestate.h"
-#include "core/settings.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
@@ -24,32 +27,6 @@
 #include "ui/disassembler.h"
 
 namespace ostra {
-
-namespace {
-
-// The ROM routines that the emulator serves itself: 0x02 (the hook opcode) over their first
-// byte, followed by RTS where the hook does the whole routine.
-struct HookPatch {
-    cell **bank;
-    int offset;
-    bool rts;
-};
-
-const HookPatch hook_patches[] = {
-    {&MON[0], 0x0FE, true},    // 0xE0FE disk controller initialisation
-    {&MON[0], 0x177, true},    // 0xE177 sector write
-    {&MON[0], 0x3A7, true},    // 0xE3A7 sector read
-    {&MON[0], 0x1A59, true},   // 0xFA59 cassette operation
-    {&MON[0], 0x1CF4, false},  // 0xFCF4 palette pointer advance (over ANDB direct)
-    {&MON[1], 0x1429, true},   // 0xF429 pointer position to the monitor
-    {&ROM[3], 0x3159, false},  // 0x3159 pointer selection (over LDX immediate)
-    {&ROM[3], 0x337D, true},   // 0x337D pointer position to registers
-    {&ROM[3], 0x3579, false},  // 0x3579 recoloured 40 columns off (over TST extended)
-    {&ROM[3], 0x3685, false},  // 0x3685 recoloured 40 columns on (over LDA immediate)
-    {&ROM[3], 0x3F96, true},   // 0x3F96 pointer position to registers
-};
-
-}  // namespace
 
 void print_banner() {
     std::printf("Ostra - Version alpha 0.7 Nov 1998\n\n");
@@ -77,13 +54,6 @@ bool load_rom_images(const std::string &folder) {
         store_rom_image(rom, bytes.data(), count);
     }
     return true;
-}
-
-void patch_rom_hooks() {
-    for (const HookPatch &p : hook_patches) {
-        (*p.bank)[p.offset] = 0x02;
-        if (p.rts) (*p.bank)[p.offset + 1] = 0x39;
-    }
 }
 
 // Where the machine's firmware comes from: the built-in one when asked for; else the six ROM
@@ -136,27 +106,7 @@ void start_machine() {
     catch_quit_signals();
 }
 
-void ColdReset() {
-    MAPPER[6][0x0FF] = 0;  // 0x60FF
-    set_mirrored(port0, IO_PORT0, 0x80);
-    set_mirrored(PRC, IO_PRC, 0xFD);
-    DDRA2 = 0;
-    set_mirrored(ORA2, IO_PA2, 0xFF);
-    DDRB2 = 0;
-    set_mirrored(ORB2, IO_PB2, 0xFF);
-    set_mirrored(CRA2, IO_CRA2, 0xC4);
-    set_mirrored(CRB2, IO_CRB2, 0xC4);
-    InstallPointer(1);
-    set_mirrored(GE7DC, IO_E7DC, 0);
-    SetGraphicMode(MODE_REOPEN);
-    mode80_vbl = 0;
-    PC = (load8(0xFFFE) << 8) | load8(0xFFFF);
-    DP = 0;
-    S = 0x8000;
-    CC = 0;
-    setcc(0);
-    wait = 0;  // a reset ends CWAI's and SYNC's waits
-}
+void follow_speed_setting() { exact = settings.unpaced ? 0 : -1; }
 
 void quit_program(int status) {
     status = finish_captures(status);

@@ -1,6 +1,6 @@
 // The headless run's script: lines "FRAME ACTION ARGS" read into timed actions, every line
 // checked before the run starts.
-#include "core/script.h"
+#include "app/script.h"
 
 #include <allegro.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/file_checks.h"
+#include "app/file_checks.h"
 #include "hw/pointer.h"
 #include "hw/typing.h"
 

@@ -4,13 +4,15 @@
 
 #include <cstdio>
 
-#include "core/captures.h"
-#include "core/file_checks.h"
+#include "app/captures.h"
+#include "app/file_checks.h"
+#include "app/front_ends.h"
+#include "app/media.h"
+#include "app/script.h"
+#include "app/settings.h"
+#include "app/startup.h"
 #include "core/host.h"
 #include "core/machine.h"
-#include "core/media.h"
-#include "core/script.h"
-#include "core/settings.h"
 #include "hw/typing.h"
 
 namespace {
@@ -37,7 +39,7 @@ int main(int argc, char **argv) {
     if (text_to_type(settings.type, typed, error)) add_typing(typed, settings.type_at, script);
     if (!check_outputs(settings, error)) return refuse("cannot write " + error);
 
-    if (settings.headless) use_host(headless_host(script));
+    use_host(settings.headless ? headless_host(script) : window_host());
     start_machine();
     for (;;) run_frame();
 }
