@@ -8,7 +8,7 @@ src="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 bash "$src/scripts/deps.sh" test
 # The tests are on, and configuring fails rather than leaving them out if a tool is missing.
-tests=(-DOSTRA_TESTS=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON -DCMAKE_REQUIRE_FIND_PACKAGE_Python3=ON)
+tests=(-DOSTRA_TESTS=ON -DOSTRA_REQUIRE_TEST_TOOLS=ON)
 
 cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" >/dev/null
 cmake --build "$src/build" -j"$jobs"
