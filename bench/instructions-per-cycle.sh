@@ -7,14 +7,14 @@
 #
 #   bash bench/instructions-per-cycle.sh [BUILD_DIR] [SHORT_CYCLES] [LONG_CYCLES]
 #
-# BUILD_DIR defaults to build/ of this checkout, which must hold bench/ostra-bench. valgrind
+# BUILD_DIR defaults to build/ of this checkout, which must hold ostra-bench. valgrind
 # is installed from Debian's packages when missing (with sudo when not root).
 set -euo pipefail
 build="$(cd "${1:-$(dirname "$0")/../build}" && pwd)"
 short="${2:-1000000}"
 long="${3:-11000000}"
-bench="$build/bench/ostra-bench"
-[ -x "$bench" ] || { echo "no ostra-bench in $build/bench: build it first" >&2; exit 1; }
+bench="$build/ostra-bench"
+[ -x "$bench" ] || { echo "no ostra-bench in $build: build it first" >&2; exit 1; }
 
 if ! command -v valgrind >/dev/null; then
   sudo=""

@@ -11,6 +11,9 @@ foreach(program ostra ostra-asm ostra-sap ostra-vectors ostra-bench)
     list(APPEND OSTRA_PROGRAMS ${program})
   endif()
 endforeach()
+# Every program lands in the build folder itself, side by side as an installed system has them
+# in one bin/.
+set_target_properties(${OSTRA_PROGRAMS} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_custom_target(programs)
 add_dependencies(programs ${OSTRA_PROGRAMS})
 install(TARGETS ${OSTRA_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
