@@ -60,6 +60,8 @@ const Option options[] = {
     {"--m7", "FILE", &Settings::m7, "MEMO7 cartridge image, started by the reset"},
     {"--headless", nullptr, &Settings::headless,
      "No window, no sound device, no X server: frames are drawn in memory and never paced"},
+    {"--verbose", nullptr, &Settings::verbose,
+     "Headless runs: print the start-up banner and lines, as window runs do"},
     {"--frames", "N", &Settings::frames, "Run N frames (50 a second of TO8 time), then exit with status 0", 1},
     {"--screenshot", "FILE.png", &Settings::screenshot, "On exit, the TO8 screen (640 x 400) as a PNG picture"},
     {"--wav", "FILE.wav", &Settings::wav, "The whole run's sound as a WAV file (10000 Hz, 8-bit, mono)"},

@@ -18,6 +18,7 @@ struct Settings {
     std::string k7;                   // cassette in the reader
     std::string m7;                   // MEMO7 cartridge
     bool headless = false;            // no window, no devices: emulated time only
+    bool verbose = false;             // a headless run prints the start-up lines too
     long frames = 0;                  // frames to run before exiting; 0 runs until quit
     std::string screenshot;           // PNG of the screen written on exit
     std::string wav;                  // WAV of the whole run's sound

@@ -75,9 +75,12 @@ bool load_firmware(const Settings &s) {
 void start_machine() {
     Host &h = host();
     h.init_library();
-    print_banner();
+    // Headless runs are read by scripts: there standard output carries only what the run
+    // reports, unless --verbose asks for the start-up lines of a window run.
+    const bool tell = !settings.headless || settings.verbose;
+    if (tell) print_banner();
     std::fflush(stdout);
-    setup_mem();
+    setup_mem(tell);
     setup_6809();
     setup_index();
     setup_desass();

@@ -38,21 +38,21 @@ bool in_bank(const cell *page, const cell *bank) {
 
 }  // namespace
 
-void setup_mem() {
+void setup_mem(bool tell) {
     for (int i = 0; i < 4; i++) {
         if (!ROM[i]) ROM[i] = allocate(BANK_CELLS, "Failed allocated 16ko ROM");
-        std::printf("Allocated 16ko ROM Bank[%d]\n", i);
+        if (tell) std::printf("Allocated 16ko ROM Bank[%d]\n", i);
     }
     for (int i = 0; i < 32; i++) {
         if (!RAM[i]) RAM[i] = allocate(BANK_CELLS, "Failed allocated 16ko RAM2");
-        std::printf("Allocated 16ko RAM Bank[%d]\n", i);
+        if (tell) std::printf("Allocated 16ko RAM Bank[%d]\n", i);
     }
     if (!EXT) EXT = allocate(BANK_CELLS, "Failed allocated 16ko EXT");
-    std::printf("Allocated 16ko Non accessible RAM \n");
+    if (tell) std::printf("Allocated 16ko Non accessible RAM \n");
     for (int i = 0; i < BANK_CELLS; i++) EXT[i] = 0xFF;  // no cartridge
     for (int i = 0; i < 2; i++) {
         if (!MON[i]) MON[i] = allocate(MON_CELLS, "Failed allocated 8ko MON");
-        std::printf("Allocated 8ko MONITOR Bank[%d]\n", i);
+        if (tell) std::printf("Allocated 8ko MONITOR Bank[%d]\n", i);
     }
     reset_page_table();
 }

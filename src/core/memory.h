@@ -50,8 +50,9 @@ void find_plain_pages();
 inline int (&IS_VRAM)[16] = page_flags.IS_VRAM;
 inline int &baROM = page_flags.baROM;
 
-// Allocates every bank once (printing one line per bank), then sets the power-on page table.
-void setup_mem();
+// Allocates every bank once (with one line per bank on standard output when telling), then
+// sets the power-on page table.
+void setup_mem(bool tell = true);
 // The power-on page table and page flags alone (setup_mem's last step).
 void reset_page_table();
 

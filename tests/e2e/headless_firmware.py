@@ -35,7 +35,7 @@ class BuiltinFirmwareTest(unittest.TestCase):
             with harness.Headless(bios=bios) as h:
                 shot, result = run(h, *args)
                 self.assertEqual(result.stderr, "")
-                self.assertTrue(result.stdout.endswith("Bank[1]\n" + said), result.stdout[-200:])
+                self.assertEqual(result.stdout, said)  # a headless run prints what the run reports
                 if shot.rgb not in (p.rgb for p in pictures):
                     shot.save_png(os.path.join(harness.artefact_dir(), "firmware-start-shown.png"))
                     pictures[0].save_png(os.path.join(harness.artefact_dir(), "firmware-start-expected.png"))
