@@ -48,7 +48,7 @@ void prepare_machine() {
     if (done) return;
     done = true;
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
-    use_host(headless_host({}));  // no window: nothing looks at the picture but the tests
+    use_host(headless_host({}));  // no window to open at each display-mode write
     for (auto &b : ROM) b = new cell[BANK_CELLS]();
     for (auto &b : RAM) b = new cell[BANK_CELLS]();
     EXT = new cell[BANK_CELLS]();
