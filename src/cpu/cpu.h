@@ -52,14 +52,12 @@ constexpr int WAIT_SYNC = 1;
 // starts a wait sets it to 0, which ends the loop after it, so that the loop itself never
 // looks at the wait. The loop's, not the machine's: a state never holds it.
 extern uint32_t run_limit;
-inline void start_waiting(int kind) {
-    wait = kind;
-    run_limit = 0;
-    fetch_page.straight_until = 0;
-}
 
 using handler = void (*)();
 extern handler PFONCT[256];    // page 0
+// Set while PFONCT's entries are not the handlers themselves (the trace puts its own in front
+// of them): the frame loop then runs every instruction through the table.
+extern bool dispatch_table_swapped;
 extern handler PFONCTS[256];   // page 2, after 0x10
 extern handler PFONCTSS[256];  // page 3, after 0x11
 // Indexed postbytes: each forms the effective address in M, consuming its offset bytes and
@@ -78,12 +76,6 @@ void CODE11xx();
 void unknown();
 void IRQ();
 
-// Condition tests on the deferred state, as getcc() reads it.
-inline bool flag_c() { return res & 0x100; }
-inline bool flag_z() { return (res & 0xFF) == 0; }
-inline bool flag_n() { return sign & 0x80; }
-inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
-
 // Memory accesses of the processor; the instruction's own bytes are fetched below.
 // The big-endian word in two cells, each taken to its low 8 bits.
 inline unsigned word_of(const cell *p) { return (p[0] & 0xFF) << 8 | (p[1] & 0xFF); }
@@ -96,6 +88,10 @@ inline int load16(unsigned a) {
 // write a program makes, are stored straight; every other page takes the guarded path, video
 // pages to fdraw and the rest to map8 (store8_routed).
 void store8_routed(unsigned a, unsigned v);
+// The part of the guarded path that needs nothing of the processor: a write into a page
+// flagged as video memory that stores (drawn when it is on the screen). False, with nothing
+// done, for a write that goes to map8 (the I/O page, the ROM bank select, ROM).
+bool store8_unguarded(unsigned a, unsigned v);
 inline void store8(unsigned a, unsigned v) {
     if (cell *p = PLAIN_PAGE[(a >> 12) & 0xF])
         p[a & 0xFFF] = v & 0xFF;
@@ -106,6 +102,9 @@ inline void store8(unsigned a, unsigned v) {
 // one go; one that leaves plain RAM or straddles a page end is written byte by byte, out of
 // line.
 void store16_routed(unsigned a, unsigned v);
+// A word into one page of video memory on the screen, drawn in one go; false, with nothing
+// done, for any other word.
+bool store16_unguarded(unsigned a, unsigned v);
 inline bool store_plain_word(unsigned a, unsigned v) {
     cell *p = PLAIN_PAGE[(a >> 12) & 0xF];
     if (!p || (a & 0xFFF) == 0xFFF) return false;
@@ -139,28 +138,8 @@ inline unsigned fetch_opcode() {
     return fetch_opcode_in_page(fetch_page);
 }
 
-// A jump from `from`, the address after the jumping instruction: PC takes another address.
-// Backwards inside the span, the straight stretch holds as it is; forwards inside it, it is
-// shortened by the bytes jumped over; out of the span, it ends, and the loop looks PC up
-// again.
-inline void jump_from(unsigned from, unsigned target) {
-    PC = target;
-    if (target - fetch_page.first >= fetch_page.span) {
-        fetch_page.straight_until = 0;
-    } else if (target > from) {
-        const uint32_t skipped = target - from;
-        fetch_page.straight_until = fetch_page.straight_until > skipped ? fetch_page.straight_until - skipped : 0;
-    }
-}
-// From the instruction after the one that jumps, when its bytes are all fetched.
-inline void jump_to(unsigned target) { jump_from(PC, target); }
-
-// Fetch of the next instruction byte at PC.
-inline unsigned fetch8() { return fetch_page.at(PC++) & 0xFF; }
-inline unsigned fetch16() {
-    const cell *p = &fetch_page.at(PC);
-    PC += 2;
-    return word_of(p);
-}
+// The processor's own steps on its state (fetch, jumps, waits, flag tests), written once for
+// the handlers on `cpu` and for the instruction loop that holds the state in locals.
+#include "cpu/fetch.inc"
 
 }  // namespace ostra

@@ -1,0 +1,167 @@
+// The instruction loop with the processor's state in locals: one function that dispatches
+// every opcode of the three pages through tables of labels, made from the opcode map's grids
+// (cpu/opcode_map.h), to the instruction's body inline. The bodies are the handlers' own: the
+// instruction families' .inc files compiled again inside `Registers`, whose members carry the
+// names that the handlers on the global `cpu` use (A, PC, cl, res, fetch_page...), so that the
+// same text works on locals here. Only the calls out of the processor differ: before a write
+// that reaches map8 (the I/O page, the ROM bank select, ROM) or a ROM hook the state is written
+// back to `cpu`, and read again after it, since either may look at or change anything. A
+// write into video memory draws without it: the drawing reads nothing of the processor.
+#include "cpu/run_loop.h"
+
+#include "core/hooks.h"
+#include "core/memory.h"
+#include "cpu/cpu.h"
+#include "cpu/opcode_map.h"
+#include "cpu/stack_bytes.h"
+
+namespace ostra {
+
+namespace {
+
+// The processor's state as the loop holds it, with the page it fetches from (its straight
+// stretch's end included). A local of the loop whose address is never taken, so that the
+// compiler keeps its members in registers.
+struct Registers : Cpu {
+    FetchPage fetch_page;
+
+    void take() {
+        static_cast<Cpu &>(*this) = cpu;
+        fetch_page = ostra::fetch_page;
+    }
+    void give() const {
+        cpu = *this;
+        ostra::fetch_page.straight_until = fetch_page.straight_until;
+    }
+    // Something outside the processor runs, and may look at or change any of its state.
+    template <class F>
+    void call_out(F f) {
+        give();
+        f();
+        take();
+    }
+
+    // Writes as cpu/cpu.h's store8 and store16 make them, the guarded path called out.
+    void store8(unsigned a, unsigned v) {
+        if (cell *p = PLAIN_PAGE[(a >> 12) & 0xF])
+            p[a & 0xFFF] = v & 0xFF;
+        else if (!store8_unguarded(a, v))
+            call_out([a, v] { map8(a & 0xFFFF, v & 0xFF); });
+    }
+    void store16(unsigned a, unsigned v) {
+        if (store_plain_word(a, v) || store16_unguarded(a, v)) return;
+        store8(a, v >> 8);
+        store8(a + 1, v);
+    }
+
+    // Indexed: the postbyte's form, chosen by a switch made from the postbyte grid.
+    unsigned ea_x() {
+        m = fetch8();
+#define ___ i_undoc
+#define CASE(code, form) \
+    case code: return form();
+#define CASE_ROW(high, ...) ROW_OF_16(CASE, high, __VA_ARGS__)
+        switch (m) { INDEXED_POSTBYTES(CASE_ROW) }
+#undef CASE_ROW
+#undef CASE
+#undef ___
+        return M;
+    }
+
+#define OUT_OF_LINE
+#include "cpu/fetch.inc"
+#include "cpu/condition_codes.inc"
+#include "cpu/operands.inc"
+#include "cpu/stack.inc"
+#include "cpu/indexed.inc"
+#include "cpu/load_store.inc"
+#include "cpu/logic.inc"
+#include "cpu/arithmetic.inc"
+#include "cpu/branches.inc"
+#undef OUT_OF_LINE
+};
+
+}  // namespace
+
+// Flattened: every call to a member above is inlined, so that no member's address leaves the
+// loop. Between two instructions the loop compares cl with the stretch's end alone; at the
+// end it looks the next stretch up as the frame loop's stretches always have.
+[[gnu::flatten]] void run_in_locals() {
+#define LABEL_ADDRESS(code, name) &&code,
+#define ADDRESS_ROW(page, high, ...) ROW_OF_16(LABEL_ADDRESS, page##high, __VA_ARGS__)
+#define PAGE0_ROW(high, ...) ADDRESS_ROW(page0_, high, __VA_ARGS__)
+#define PAGE2_ROW(high, ...) ADDRESS_ROW(page2_, high, __VA_ARGS__)
+#define PAGE3_ROW(high, ...) ADDRESS_ROW(page3_, high, __VA_ARGS__)
+    static void *const page0[256] = {OPCODES_PAGE0(PAGE0_ROW)};
+    static void *const page2[256] = {OPCODES_PAGE2(PAGE2_ROW)};
+    static void *const page3[256] = {OPCODES_PAGE3(PAGE3_ROW)};
+#undef PAGE3_ROW
+#undef PAGE2_ROW
+#undef PAGE0_ROW
+#undef ADDRESS_ROW
+#undef LABEL_ADDRESS
+
+    Registers r;
+    r.take();
+
+#define DISPATCH               \
+    do {                       \
+        r.m = r.fetch8();      \
+        goto *page0[r.m];      \
+    } while (0)
+#define NEXT                                                      \
+    do {                                                          \
+        if (r.cl >= r.fetch_page.straight_until) goto stretch;    \
+        DISPATCH;                                                 \
+    } while (0)
+
+stretch:
+    if (r.cl >= run_limit) {
+        r.give();
+        return;
+    }
+    // The bytes left in the fetch page's span bound the cycles the stretch may run without
+    // looking at PC (an instruction takes a cycle per byte at least); an instruction in the last
+    // bytes of a page, read from a copy of them, runs alone.
+    if (r.PC - fetch_page.first >= fetch_page.span) look_up_fetch_page(r.PC);
+    if (const unsigned offset = r.PC - fetch_page.first; offset < fetch_page.span) {
+        const uint32_t ahead = fetch_page.span - offset;
+        fetch_page.straight_until = run_limit - r.cl > ahead ? r.cl + ahead : run_limit;
+    } else {
+        fetch_page.straight_until = r.cl + 1;
+    }
+    r.fetch_page = fetch_page;
+    DISPATCH;
+
+    // Every opcode's body; the prefixes dispatch on the second byte through their page's table.
+#define BODY(code, name) \
+    code:                \
+    r.name();            \
+    NEXT;
+#define BODY_ROW(page, high, ...) ROW_OF_16(BODY, page##high, __VA_ARGS__)
+#define PAGE0_ROW(high, ...) BODY_ROW(page0_, high, __VA_ARGS__)
+#define PAGE2_ROW(high, ...) BODY_ROW(page2_, high, __VA_ARGS__)
+#define PAGE3_ROW(high, ...) BODY_ROW(page3_, high, __VA_ARGS__)
+#define ___ unknown
+#define CODE10xx() \
+    m = r.fetch8(); \
+    goto *page2[r.m]
+#define CODE11xx() \
+    m = r.fetch8(); \
+    goto *page3[r.m]
+    OPCODES_PAGE0(PAGE0_ROW)
+    OPCODES_PAGE2(PAGE2_ROW)
+    OPCODES_PAGE3(PAGE3_ROW)
+#undef CODE11xx
+#undef CODE10xx
+#undef ___
+#undef PAGE3_ROW
+#undef PAGE2_ROW
+#undef PAGE0_ROW
+#undef BODY_ROW
+#undef BODY
+#undef NEXT
+#undef DISPATCH
+}
+
+}  // namespace ostra
