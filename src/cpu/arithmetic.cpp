@@ -48,46 +48,46 @@ inline void subd(unsigned w) { set_d(sub16(get_d(), w)); }
 void ABXi() { X = (X + B) & 0xFFFF; cl += 3; }
 
 void ADDAi() { A = add8(A, imm8()); cl += 2; }
-void ADDAd() { A = add8(A, load8(ea_d())); cl += 4; }
-void ADDAe() { A = add8(A, load8(ea_e())); cl += 5; }
-void ADDAx() { A = add8(A, load8(ea_x())); cl += 4; }
+void ADDAd() { A = add8(A, read8(ea_d())); cl += 4; }
+void ADDAe() { A = add8(A, read8(ea_e())); cl += 5; }
+void ADDAx() { A = add8(A, read8(ea_x())); cl += 4; }
 void ADDBi() { B = add8(B, imm8()); cl += 2; }
-void ADDBd() { B = add8(B, load8(ea_d())); cl += 4; }
-void ADDBe() { B = add8(B, load8(ea_e())); cl += 5; }
-void ADDBx() { B = add8(B, load8(ea_x())); cl += 4; }
+void ADDBd() { B = add8(B, read8(ea_d())); cl += 4; }
+void ADDBe() { B = add8(B, read8(ea_e())); cl += 5; }
+void ADDBx() { B = add8(B, read8(ea_x())); cl += 4; }
 void ADDDi() { addd(imm16()); cl += 4; }
-void ADDDd() { addd(load16(ea_d())); cl += 6; }
-void ADDDe() { addd(load16(ea_e())); cl += 7; }
-void ADDDx() { addd(load16(ea_x())); cl += 6; }
+void ADDDd() { addd(read16(ea_d())); cl += 6; }
+void ADDDe() { addd(read16(ea_e())); cl += 7; }
+void ADDDx() { addd(read16(ea_x())); cl += 6; }
 void ADCAi() { A = adc8(A, imm8()); cl += 2; }
-void ADCAd() { A = adc8(A, load8(ea_d())); cl += 4; }
-void ADCAe() { A = adc8(A, load8(ea_e())); cl += 5; }
-void ADCAx() { A = adc8(A, load8(ea_x())); cl += 4; }
+void ADCAd() { A = adc8(A, read8(ea_d())); cl += 4; }
+void ADCAe() { A = adc8(A, read8(ea_e())); cl += 5; }
+void ADCAx() { A = adc8(A, read8(ea_x())); cl += 4; }
 void ADCBi() { B = adc8(B, imm8()); cl += 2; }
-void ADCBd() { B = adc8(B, load8(ea_d())); cl += 4; }
-void ADCBe() { B = adc8(B, load8(ea_e())); cl += 5; }
-void ADCBx() { B = adc8(B, load8(ea_x())); cl += 4; }
+void ADCBd() { B = adc8(B, read8(ea_d())); cl += 4; }
+void ADCBe() { B = adc8(B, read8(ea_e())); cl += 5; }
+void ADCBx() { B = adc8(B, read8(ea_x())); cl += 4; }
 
 void SUBAi() { A = sub8(A, imm8()); cl += 2; }
-void SUBAd() { A = sub8(A, load8(ea_d())); cl += 4; }
-void SUBAe() { A = sub8(A, load8(ea_e())); cl += 5; }
-void SUBAx() { A = sub8(A, load8(ea_x())); cl += 4; }
+void SUBAd() { A = sub8(A, read8(ea_d())); cl += 4; }
+void SUBAe() { A = sub8(A, read8(ea_e())); cl += 5; }
+void SUBAx() { A = sub8(A, read8(ea_x())); cl += 4; }
 void SUBBi() { B = sub8(B, imm8()); cl += 2; }
-void SUBBd() { B = sub8(B, load8(ea_d())); cl += 4; }
-void SUBBe() { B = sub8(B, load8(ea_e())); cl += 5; }
-void SUBBx() { B = sub8(B, load8(ea_x())); cl += 4; }
+void SUBBd() { B = sub8(B, read8(ea_d())); cl += 4; }
+void SUBBe() { B = sub8(B, read8(ea_e())); cl += 5; }
+void SUBBx() { B = sub8(B, read8(ea_x())); cl += 4; }
 void SUBDi() { subd(imm16()); cl += 4; }
-void SUBDd() { subd(load16(ea_d())); cl += 6; }
-void SUBDe() { subd(load16(ea_e())); cl += 7; }
-void SUBDx() { subd(load16(ea_x())); cl += 6; }
+void SUBDd() { subd(read16(ea_d())); cl += 6; }
+void SUBDe() { subd(read16(ea_e())); cl += 7; }
+void SUBDx() { subd(read16(ea_x())); cl += 6; }
 void SBCAi() { A = sub8(A, imm8(), carry()); cl += 2; }
-void SBCAd() { A = sub8(A, load8(ea_d()), carry()); cl += 4; }
-void SBCAe() { A = sub8(A, load8(ea_e()), carry()); cl += 5; }
-void SBCAx() { A = sub8(A, load8(ea_x()), carry()); cl += 4; }
+void SBCAd() { A = sub8(A, read8(ea_d()), carry()); cl += 4; }
+void SBCAe() { A = sub8(A, read8(ea_e()), carry()); cl += 5; }
+void SBCAx() { A = sub8(A, read8(ea_x()), carry()); cl += 4; }
 void SBCBi() { B = sub8(B, imm8(), carry()); cl += 2; }
-void SBCBd() { B = sub8(B, load8(ea_d()), carry()); cl += 4; }
-void SBCBe() { B = sub8(B, load8(ea_e()), carry()); cl += 5; }
-void SBCBx() { B = sub8(B, load8(ea_x()), carry()); cl += 4; }
+void SBCBd() { B = sub8(B, read8(ea_d()), carry()); cl += 4; }
+void SBCBe() { B = sub8(B, read8(ea_e()), carry()); cl += 5; }
+void SBCBx() { B = sub8(B, read8(ea_x()), carry()); cl += 4; }
 
 // MUL: Z from the whole product, C = bit 7 of the low byte (for rounding); N, V, H kept.
 void MUL() {

@@ -59,7 +59,7 @@ inline void stack_entire_state() {
 // SWI2 and SWI3 leave the I and F masks as they are.
 inline void software_interrupt(unsigned vector) {
     stack_entire_state();
-    jump_to(load16(vector));
+    jump_to(read16(vector));
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ void SWI() {
     stack_entire_state();
     CC |= 0x50;
     setcc(CC);
-    jump_to(load16(VECTOR_SWI));
+    jump_to(read16(VECTOR_SWI));
     cl += 7;
 }
 
@@ -129,7 +129,7 @@ void SWI3() { software_interrupt(VECTOR_SWI3); cl += 8; }
 void IRQ() {
     if (wait != WAIT_CWAI) stack_entire_state();
     wait = 0;
-    jump_to(load16(VECTOR_IRQ));
+    jump_to(read16(VECTOR_IRQ));
     CC = getcc() | 0x10;
     setcc(CC);
     cl += 7;

@@ -12,7 +12,7 @@ namespace {
 // the decremented S, as the processor does.
 inline void st8(unsigned a, const unsigned &r) { store8(a, nz8(r)); }
 inline void st16(unsigned a, const unsigned &r) { store16(a, nz16(r)); }
-inline void ld_d(unsigned a) { set_d(nz16(load16(a))); }
+inline void ld_d(unsigned a) { set_d(nz16(read16(a))); }
 
 // Clearing a byte: N = V = C = 0, Z = 1, H kept.
 inline unsigned clr() {
@@ -62,34 +62,34 @@ inline void reg_write(unsigned code, unsigned v) {
 }  // namespace
 
 void LDAi() { A = nz8(imm8()); cl += 2; }
-void LDAd() { A = nz8(load8(ea_d())); cl += 4; }
-void LDAe() { A = nz8(load8(ea_e())); cl += 5; }
-void LDAx() { A = nz8(load8(ea_x())); cl += 4; }
+void LDAd() { A = nz8(read8(ea_d())); cl += 4; }
+void LDAe() { A = nz8(read8(ea_e())); cl += 5; }
+void LDAx() { A = nz8(read8(ea_x())); cl += 4; }
 void LDBi() { B = nz8(imm8()); cl += 2; }
-void LDBd() { B = nz8(load8(ea_d())); cl += 4; }
-void LDBe() { B = nz8(load8(ea_e())); cl += 5; }
-void LDBx() { B = nz8(load8(ea_x())); cl += 4; }
+void LDBd() { B = nz8(read8(ea_d())); cl += 4; }
+void LDBe() { B = nz8(read8(ea_e())); cl += 5; }
+void LDBx() { B = nz8(read8(ea_x())); cl += 4; }
 
 void LDDi() { set_d(nz16(imm16())); cl += 3; }
 void LDDd() { ld_d(ea_d()); cl += 5; }
 void LDDe() { ld_d(ea_e()); cl += 6; }
 void LDDx() { ld_d(ea_x()); cl += 5; }
 void LDXi() { X = nz16(imm16()); cl += 3; }
-void LDXd() { X = nz16(load16(ea_d())); cl += 5; }
-void LDXe() { X = nz16(load16(ea_e())); cl += 6; }
-void LDXx() { X = nz16(load16(ea_x())); cl += 5; }
+void LDXd() { X = nz16(read16(ea_d())); cl += 5; }
+void LDXe() { X = nz16(read16(ea_e())); cl += 6; }
+void LDXx() { X = nz16(read16(ea_x())); cl += 5; }
 void LDUi() { U = nz16(imm16()); cl += 3; }
-void LDUd() { U = nz16(load16(ea_d())); cl += 5; }
-void LDUe() { U = nz16(load16(ea_e())); cl += 6; }
-void LDUx() { U = nz16(load16(ea_x())); cl += 5; }
+void LDUd() { U = nz16(read16(ea_d())); cl += 5; }
+void LDUe() { U = nz16(read16(ea_e())); cl += 6; }
+void LDUx() { U = nz16(read16(ea_x())); cl += 5; }
 void LDYi() { Y = nz16(imm16()); cl += 4; }
-void LDYd() { Y = nz16(load16(ea_d())); cl += 6; }
-void LDYe() { Y = nz16(load16(ea_e())); cl += 7; }
-void LDYx() { Y = nz16(load16(ea_x())); cl += 6; }
+void LDYd() { Y = nz16(read16(ea_d())); cl += 6; }
+void LDYe() { Y = nz16(read16(ea_e())); cl += 7; }
+void LDYx() { Y = nz16(read16(ea_x())); cl += 6; }
 void LDSi() { S = nz16(imm16()); cl += 4; }
-void LDSd() { S = nz16(load16(ea_d())); cl += 6; }
-void LDSe() { S = nz16(load16(ea_e())); cl += 7; }
-void LDSx() { S = nz16(load16(ea_x())); cl += 6; }
+void LDSd() { S = nz16(read16(ea_d())); cl += 6; }
+void LDSe() { S = nz16(read16(ea_e())); cl += 7; }
+void LDSx() { S = nz16(read16(ea_x())); cl += 6; }
 
 void STAd() { st8(ea_d(), A); cl += 4; }
 void STAe() { st8(ea_e(), A); cl += 5; }
