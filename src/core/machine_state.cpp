@@ -4,12 +4,16 @@
 #include <nettle/sha2.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ostra {
 
 namespace {
 
 constexpr int IO_COPY_CELL = 0x7C0;
+
+// A register's readable copy in a state's copies of monitor bank 0.
+unsigned copy_in(const MachineState &s, unsigned adr) { return s.io.copies[0][adr - IO_FIRST]; }
 
 void cells_to_bytes(const cell *from, uint8_t *to, int n) {
     for (int i = 0; i < n; i++) to[i] = from[i] & 0xFF;
@@ -44,6 +48,7 @@ void capture_machine(MachineState &s) {
     cells_to_bytes(EXT, s.cartridge.EXT, BANK_CELLS);
     s.io.registers = io;
     for (int k = 0; k < 2; k++) cells_to_bytes(MON[k] + IO_COPY_CELL, s.io.copies[k], IO_COPIES);
+    s.timer = timer;
     s.video = video;
     s.keyboard = {keyboard, uint8_t(MON[1][KEY_CELL]), uint8_t(MON[1][CONTROL_CELL])};
     s.pointer = pointer;
@@ -62,6 +67,7 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     bytes_to_cells(s.cartridge.EXT, EXT, BANK_CELLS);
     io = s.io.registers;
     for (int k = 0; k < 2; k++) bytes_to_cells(s.io.copies[k], MON[k] + IO_COPY_CELL, IO_COPIES);
+    timer = s.timer;
     video = s.video;
     keyboard = s.keyboard.keyboard;
     MON[1][KEY_CELL] = s.keyboard.key_cell;
@@ -72,9 +78,29 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     put_media_in_slots(s.media, problems);
     // What follows from the state rather than being part of it.
     BSTORE = B1;
+    timer_restored();
     pointer_restored();
     set_host_leds(kb_state);
     video_restored();
+}
+
+bool version_holds_section(uint32_t version, const char *section) {
+    return version > 1 || std::memcmp(section, "TIMR", 4) != 0;
+}
+
+void complete_older_state(MachineState &s, uint32_t version) {
+    if (version > 1) return;
+    // The control and the latch as last written, the counter loaded from the latch at the
+    // state's cycle, the flag (whatever the status copy held) cleared.
+    Mc6846Timer &t = s.timer;
+    t = {};
+    t.control = copy_in(s, IO_TCR);
+    t.latch = t.counter = copy_in(s, IO_TMSB) << 8 | copy_in(s, IO_TLSB);
+    t.msb_buffer = copy_in(s, IO_TMSB);
+    t.lsb_buffer = copy_in(s, IO_TLSB);
+    t.at = static_cast<int>(s.cpu.cl);
+    s.io.registers.port0 &= ~0x01u;
+    for (auto &copies : s.io.copies) copies[IO_PORT0 - IO_FIRST] &= ~0x01u;
 }
 
 bool machine_state_in_range(const MachineState &s, std::string &why) {
@@ -88,6 +114,13 @@ bool machine_state_in_range(const MachineState &s, std::string &why) {
         {"buf", s.sound.buf, SOUND_BLOCKS - 1},
         {"W1B", s.sound.W1B, BUZZER_TAPS - 1},
         {"W6B", s.sound.W6B, DAC_TAPS - 1},
+        {"timer.control", long(s.timer.control), 0xFF},
+        {"timer.latch", long(s.timer.latch), 0xFFFF},
+        {"timer.msb_buffer", long(s.timer.msb_buffer), 0xFF},
+        {"timer.lsb_buffer", long(s.timer.lsb_buffer), 0xFF},
+        {"timer.counter", long(s.timer.counter), 0xFFFF},
+        {"timer.prescaler", long(s.timer.prescaler), s.timer.control & TCR_DIV8 ? 7 : 0},
+        {"timer.at", long(s.timer.at), long(s.cpu.cl)},
     };
     for (const Range &r : ranges) {
         if (r.value >= 0 && r.value <= r.last) continue;

@@ -16,6 +16,7 @@
 #include "hw/keyboard.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
+#include "hw/timer.h"
 #include "hw/video.h"
 
 namespace ostra {
@@ -73,6 +74,7 @@ struct MachineState {
     RamBanks ram;
     CartridgeBank cartridge;
     IoPage io;
+    Mc6846Timer timer;
     Video video;
     KeyboardInput keyboard;
     Pointer pointer;
@@ -90,6 +92,7 @@ void visit_sections(S &s, F &&f) {
     f("RAM ", s.ram);
     f("CART", s.cartridge);
     f("IO  ", s.io);
+    f("TIMR", s.timer);
     f("VIDE", s.video);
     f("KEYB", s.keyboard);
     f("PNTR", s.pointer);
@@ -97,6 +100,15 @@ void visit_sections(S &s, F &&f) {
     f("TIME", s.timebase);
     f("MEDI", s.media);
 }
+
+// The format versions a state file may have. Version 1 had no timer section: the MC6846's
+// timer was not emulated, its registers only kept the bytes written to them.
+constexpr uint32_t OLDEST_STATE_VERSION = 1;
+// Whether a state of format `version` holds the section named `section`.
+bool version_holds_section(uint32_t version, const char *section);
+// The parts of a state of an older format version that it does not hold, made from the parts
+// it does: version 1's timer from the copies of its registers, counting from the saved cycle.
+void complete_older_state(MachineState &s, uint32_t version);
 
 // The identity of the ROM images in the banks now.
 void rom_identity(RomIdentity &roms);

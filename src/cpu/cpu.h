@@ -5,6 +5,7 @@
 
 #include "base/state_fields.h"
 #include "core/memory.h"
+#include "hw/io.h"
 
 namespace ostra {
 
@@ -48,9 +49,11 @@ inline uint32_t &cl = cpu.cl;
 inline int &wait = cpu.wait;
 constexpr int WAIT_CWAI = -1;
 constexpr int WAIT_SYNC = 1;
+constexpr int WAIT_HALT = 2;  // HCF: nothing but a reset starts the processor again
 // The cycle that the running instruction loop stops at (core/step.h). An instruction that
-// starts a wait sets it to 0, which ends the loop after it, so that the loop itself never
-// looks at the wait. The loop's, not the machine's: a state never holds it.
+// starts a wait, or changes what the frame loop schedules (the timer, the IRQ line against
+// the I mask), sets it to 0, which ends the loop after it: the frame loop then looks at the
+// IRQ line and plans the next stretch. The loop's, not the machine's: a state never holds it.
 extern uint32_t run_limit;
 
 using handler = void (*)();
@@ -79,11 +82,21 @@ void IRQ();
 // Memory accesses of the processor; the instruction's own bytes are fetched below.
 // The big-endian word in two cells, each taken to its low 8 bits.
 inline unsigned word_of(const cell *p) { return (p[0] & 0xFF) << 8 | (p[1] & 0xFF); }
-// Big-endian 16-bit read; both bytes from one page unless the word straddles a page end.
+// Big-endian 16-bit read through the page table, with no side effects; both bytes from one
+// page unless the word straddles a page end.
 inline int load16(unsigned a) {
     if ((a & 0xFFF) != 0xFFF) return word_of(&MAPPER[(a >> 12) & 0xF][a & 0xFFF]);
     return (load8(a) << 8) | load8(a + 1);
 }
+// The processor's reads (read8, read16 in cpu/fetch.inc): through the page table, but for the
+// MC6846's registers, whose reads act on the chip (hw/io.h). Page 0xE, which holds them, is
+// read out of line.
+int read8_page_e(unsigned a);
+// A word byte by byte, high byte first as the processor reads them.
+[[gnu::noinline]] int read16_bytes(unsigned a);
+// The offsets of a page at which a word lies whole in it and is read straight: none in page 0xE.
+inline constexpr uint16_t STRAIGHT_WORDS[16] = {0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF,
+                                                0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0, 0xFFF};
 // Byte write: the pages of plain RAM (PLAIN_PAGE, core/memory.h), which carry almost every
 // write a program makes, are stored straight; every other page takes the guarded path, video
 // pages to fdraw and the rest to map8 (store8_routed).
@@ -138,8 +151,15 @@ inline unsigned fetch_opcode() {
     return fetch_opcode_in_page(fetch_page);
 }
 
-// The processor's own steps on its state (fetch, jumps, waits, flag tests), written once for
-// the handlers on `cpu` and for the instruction loop that holds the state in locals.
+// Something outside the processor runs (a ROM hook, a chip's read): on `cpu` the state it
+// sees is already where it looks.
+template <class F>
+inline void call_out(F f) {
+    f();
+}
+
+// The processor's own steps on its state (fetch, jumps, reads, waits, flag tests), written
+// once for the handlers on `cpu` and for the instruction loop that holds the state in locals.
 #include "cpu/fetch.inc"
 
 }  // namespace ostra

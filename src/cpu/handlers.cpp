@@ -17,12 +17,6 @@ inline unsigned ea_x() {
     return INDEX[m]();
 }
 
-// Something outside the processor (a ROM hook) runs; the state it sees is the global one.
-template <class F>
-inline void call_out(F f) {
-    f();
-}
-
 #define OUT_OF_LINE [[gnu::noinline]]
 #include "cpu/operands.inc"
 #include "cpu/stack.inc"

@@ -3,10 +3,11 @@
 // (cpu/opcode_map.h), to the instruction's body inline. The bodies are the handlers' own: the
 // instruction families' .inc files compiled again inside `Registers`, whose members carry the
 // names that the handlers on the global `cpu` use (A, PC, cl, res, fetch_page...), so that the
-// same text works on locals here. Only the calls out of the processor differ: before a write
-// that reaches map8 (the I/O page, the ROM bank select, ROM) or a ROM hook the state is written
-// back to `cpu`, and read again after it, since either may look at or change anything. A
-// write into video memory draws without it: the drawing reads nothing of the processor.
+// same text works on locals here. Only the calls out of the processor differ: before a ROM
+// hook the whole state is written back to `cpu`, and read again after it, since the hook may
+// look at or change anything; a chip's access (a write that reaches map8: the I/O page, the
+// ROM bank select, ROM; a read of the MC6846) sees the cycle count, and may end the stretch.
+// A write into video memory draws with neither: the drawing reads nothing of the processor.
 #include "cpu/run_loop.h"
 
 #include "core/hooks.h"
@@ -14,6 +15,7 @@
 #include "cpu/cpu.h"
 #include "cpu/opcode_map.h"
 #include "cpu/stack_bytes.h"
+#include "hw/io.h"
 
 namespace ostra {
 
@@ -33,7 +35,8 @@ struct Registers : Cpu {
         cpu = *this;
         ostra::fetch_page.straight_until = fetch_page.straight_until;
     }
-    // Something outside the processor runs, and may look at or change any of its state.
+    // Something outside the processor runs (a ROM hook), and may look at or change any of its
+    // state.
     template <class F>
     void call_out(F f) {
         give();
@@ -41,17 +44,43 @@ struct Registers : Cpu {
         take();
     }
 
+    // A chip's register is read or written, or a bank switched: the chip looks at the cycle
+    // alone, and may end the stretch (a page-table change, the IRQ line or the timer's next
+    // interrupt moved: run_limit and the fetch page's straight_until, cpu/cpu.h).
+    template <class F>
+    void call_chip(F f) {
+        ostra::cl = cl;
+        ostra::fetch_page.straight_until = fetch_page.straight_until;
+        f();
+        fetch_page.straight_until = ostra::fetch_page.straight_until;
+    }
+
     // Writes as cpu/cpu.h's store8 and store16 make them, the guarded path called out.
     void store8(unsigned a, unsigned v) {
         if (cell *p = PLAIN_PAGE[(a >> 12) & 0xF])
             p[a & 0xFFF] = v & 0xFF;
         else if (!store8_unguarded(a, v))
-            call_out([a, v] { map8(a & 0xFFFF, v & 0xFF); });
+            call_chip([a, v] { map8(a & 0xFFFF, v & 0xFF); });
     }
     void store16(unsigned a, unsigned v) {
         if (store_plain_word(a, v) || store16_unguarded(a, v)) return;
         store8(a, v >> 8);
         store8(a + 1, v);
+    }
+
+    // Reads of page 0xE: the MC6846's act on the chip at the current cycle, called out; so does
+    // a word that leaves its page or lies in page 0xE.
+    int read8_page_e(unsigned a) {
+        if (!reads_mc6846(a)) return load8(a);
+        int v = 0;
+        call_chip([&v, a] { v = read_mc6846(a); });
+        return v;
+    }
+
+    int read16_bytes(unsigned a) {
+        int v = 0;
+        call_chip([&v, a] { v = ostra::read16_bytes(a); });
+        return v;
     }
 
     // Indexed: the postbyte's form, chosen by a switch made from the postbyte grid.
@@ -160,6 +189,7 @@ stretch:
 #undef PAGE0_ROW
 #undef BODY_ROW
 #undef BODY
+
 #undef NEXT
 #undef DISPATCH
 }

@@ -25,6 +25,13 @@ void look_up_fetch_page(unsigned pc) {
     fetch_page.span = 0;  // for this one instruction
 }
 
+int read8_page_e(unsigned a) {
+    if (reads_mc6846(a)) return read_mc6846(a);
+    return load8(a);
+}
+
+int read16_bytes(unsigned a) { return (read8(a) << 8) | read8(a + 1); }
+
 // getcc and setcc, shared with the instruction loop.
 #include "cpu/condition_codes.inc"
 

@@ -55,8 +55,10 @@ counters INC    BOOTS
 blank   CLR     ,X+
         CMPX    #SCREEN+400
         BNE     blank
-        LDA     #10
-        STA     $E7C7           ; timer interrupt when the tick count is even
+        LDD     #2*19968-1      ; timer latch: an interrupt every second frame
+        STD     $E7C6
+        LDA     #$42            ; continuous, E clock, interrupt on
+        STA     $E7C5
         JSR     DKINIT
         ANDCC   #$EF
 
@@ -119,7 +121,9 @@ copy    LDA     ,X+
 
         INCLUDE palette.inc
 
-irq     INC     IRQSEEN
+irq     TST     $E7C0           ; the timer's flag acknowledged: the status, then the counter
+        TST     $E7C6
+        INC     IRQSEEN
 ignore  RTI
 
 * Once a frame, at its fixed address.

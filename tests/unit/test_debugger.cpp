@@ -170,8 +170,10 @@ COUNT   EQU  $6102
 TICKS   EQU  $6104
         ORG  $8000
 start   LDS  #$7F00
-        LDA  #10
-        STA  $E7C7          ; the timer interrupt every second tick
+        LDD  #2*19968-1
+        STD  $E7C6          ; the MC6846's timer interrupt every second frame
+        LDA  #$42
+        STA  $E7C5
         ANDCC #$EF
 loop    JSR  pieceA
         JSR  pieceB
@@ -199,7 +201,9 @@ shown   LDX  #$4000
         LDD  COUNT
         STD  ,X
         BRA  loop
-irq     LDD  TICKS
+irq     TST  $E7C0          ; the timer acknowledged
+        TST  $E7C6
+        LDD  TICKS
         ADDD #1
         STD  TICKS
         RTI

@@ -49,7 +49,7 @@ Bytes resealed(Bytes b) {
 }
 
 // A machine with something in every part: banked pages, video memory on screen, colours,
-// registers, a pending interrupt, a waiting processor, sound events.
+// registers, the timer counting, a pending interrupt, a waiting processor, sound events.
 void busy_machine() {
     for (int b = 0; b < 32; b++)
         for (int i = 0; i < BANK_CELLS; i += 97) RAM[b][i] = (b * 13 + i) & 0xFF;
@@ -62,7 +62,10 @@ void busy_machine() {
     hardware(0xE7DB, 0x06);
     hardware(0xE7DA, 0x5A);
     hardware(0xE7DA, 0x03);
-    hardware(0xE7C7, 30);
+    hardware(IO_TMSB, 0x12);  // the timer: latch 0x1234, divided by 8, 100 cycles counted
+    hardware(IO_TLSB, 0x34);
+    hardware(IO_TCR, 0x46);
+    catch_up_timer(100);
     PC = 0x1234, A = 0x56, X = 0xBEEF, S = 0x8F00;
     setcc(0xA5);
     cl = 123;
@@ -142,7 +145,7 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
              put_le32(b, 8, STATE_FORMAT_VERSION + 1);
              return b;
          },
-         "format version 2, this Ostra reads version 1"},
+         "format version 3, this Ostra reads versions up to 2"},
         {"bytes after its end", [](Bytes b) { b.push_back(0); return b; },
          "corrupt: " + std::to_string(n + 1) + " bytes where its header says " + std::to_string(n)},
         {"a section this version does not know",
@@ -151,6 +154,12 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
              return resealed(b);
          },
          "unknown section 'TIMX'"},
+        {"a timer counter past 16 bits",
+         [](Bytes b) {
+             put_le32(b, section(b, "TIMR") + 16, 0x10000);
+             return resealed(b);
+         },
+         "timer.counter is out of range (65536)"},
         {"a bank number no machine has",
          [](Bytes b) {
              put_le32(b, section(b, "PAGE") + 64 + 64, 9);  // baROM
@@ -197,6 +206,36 @@ TEST_F(SaveStateTest, MediaGoBackAndAMissingOneLeavesItsSlotEmpty) {
     EXPECT_TRUE(SAPfile[0] && !SAPfile[1] && !SAPfile[2] && !SAPfile[3]);
     EXPECT_EQ(k7_read_byte(), 13) << "the tape wound to where it was";
     EXPECT_EQ(PC, 0x1234u) << "the rest restored";
+}
+
+// A state of format version 1 had no timer section and kept only the bytes written to the
+// timer's registers: it is read, with the timer programmed as those bytes say and counting
+// from the saved cycle.
+TEST_F(SaveStateTest, AVersion1StateGetsItsTimerFromTheRegistersWritten) {
+    Bytes b = encode_state();
+    const size_t timer_section = section(b, "TIMR") - 8;
+    b.erase(b.begin() + timer_section, b.begin() + section(b, "VIDE") - 8);
+    put_le32(b, 8, 1);
+    const size_t copies = section(b, "IO  ") + 54 * 4;  // after the registers and the palette
+    for (size_t bank : {0, 64}) {
+        b[copies + bank + 5] = 0x42;                     // 0xE7C5
+        b[copies + bank + 6] = 0x4D;                     // 0xE7C6
+        b[copies + bank + 7] = 0xFF;                     // 0xE7C7
+    }
+    reset_machine();
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(resealed(b), why, problems)) << why;
+    EXPECT_EQ(timer.control, 0x42u);
+    EXPECT_EQ(timer.latch, 0x4DFFu);
+    EXPECT_EQ(timer.counter, 0x4DFFu);
+    EXPECT_EQ(timer_irq_cycle, 123u + 0x4E00) << "the time-out one period after the saved cycle";
+    EXPECT_EQ(PC, 0x1234u) << "the rest restored";
+
+    put_le32(b, 8, 1);
+    std::memcpy(&b[section(b, "TIME") - 8], "TIMR", 4);
+    EXPECT_FALSE(restore_state(resealed(b), why, problems));
+    EXPECT_EQ(why, "unknown section 'TIMR'") << "version 1 had no timer section";
 }
 
 }  // namespace
