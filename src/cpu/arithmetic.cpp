@@ -1,5 +1,7 @@
 // MC6809 additions, subtractions, multiply, sign extension, decimal adjust and the shifts and
-// rotates on the accumulators and on memory. Only ADD and ADC write the half carry.
+// rotates on the accumulators and on memory, and the undefined opcodes of pages 2 and 3 that
+// the processor runs as an addition whose sum only sets the flags (XADDD, XADDU). Only ADD and
+// ADC write the half carry.
 #include "cpu/handlers.h"
 #include "cpu/operands.h"
 
@@ -41,6 +43,10 @@ inline unsigned ror(unsigned v) {
 }
 
 inline void addd(unsigned w) { set_d(add16(get_d(), w)); }
+// 0x10 0xC3 and the like: ADDD's flags, D unchanged; 0x11 0xC3 and the like: the flags of
+// U with its high byte all ones, plus the operand.
+inline void xaddd(unsigned w) { add16(get_d(), w); }
+inline void xaddu(unsigned w) { add16(U | 0xFF00, w); }
 inline void subd(unsigned w) { set_d(sub16(get_d(), w)); }
 
 }  // namespace
@@ -59,6 +65,14 @@ void ADDDi() { addd(imm16()); cl += 4; }
 void ADDDd() { addd(read16(ea_d())); cl += 6; }
 void ADDDe() { addd(read16(ea_e())); cl += 7; }
 void ADDDx() { addd(read16(ea_x())); cl += 6; }
+void XADDDi() { xaddd(imm16()); cl += 5; }
+void XADDDd() { xaddd(read16(ea_d())); cl += 7; }
+void XADDDe() { xaddd(read16(ea_e())); cl += 8; }
+void XADDDx() { xaddd(read16(ea_x())); cl += 7; }
+void XADDUi() { xaddu(imm16()); cl += 5; }
+void XADDUd() { xaddu(read16(ea_d())); cl += 7; }
+void XADDUe() { xaddu(read16(ea_e())); cl += 8; }
+void XADDUx() { xaddu(read16(ea_x())); cl += 7; }
 void ADCAi() { A = adc8(A, imm8()); cl += 2; }
 void ADCAd() { A = adc8(A, read8(ea_d())); cl += 4; }
 void ADCAe() { A = adc8(A, read8(ea_e())); cl += 5; }

@@ -81,7 +81,6 @@ void setup_6809();
 void setup_index();
 void CODE10xx();
 void CODE11xx();
-void unknown();
 void IRQ();
 
 // Condition tests on the deferred state, as getcc() reads it.

@@ -1,5 +1,6 @@
 // MC6809 loads, stores, clears, effective-address loads, register exchange and transfer, and
-// the stack pushes and pulls. Each handler is an operand fetch, a move and a flag form.
+// the stack pushes and pulls. Each handler is an operand fetch, a move and a flag form. With
+// them, the undefined opcodes the processor runs as a clear (XCLR) or a store (XST).
 #include "cpu/handlers.h"
 #include "cpu/operands.h"
 #include "cpu/stack.h"
@@ -19,6 +20,25 @@ inline unsigned clr() {
     res = sign = 0;
     m1 = ovfl;
     return 0;
+}
+
+// XCLR (0x4E, 0x5E): a clear that leaves C as it was.
+inline unsigned xclr() {
+    res &= 0x100;
+    sign = 0;
+    m1 = ovfl;
+    return 0;
+}
+
+// XST (0x87, 0xC7, 0x8F, 0xCF): a store in the immediate mode. The 8-bit forms read and skip
+// their byte and store nothing; the 16-bit forms read the first byte and write the register's
+// low byte over the second. Either way N is set, Z and V cleared, C kept.
+inline void xst_flags() { nz8(0x80); }
+inline void xst16(unsigned r) {
+    m = imm8();
+    store8(PC, r & 0xFF);
+    PC++;
+    xst_flags();
 }
 
 // LEAX/LEAY report in Z whether the new value is zero; LEAS/LEAU leave the flags alone.
@@ -91,6 +111,10 @@ void LDSd() { S = nz16(read16(ea_d())); cl += 6; }
 void LDSe() { S = nz16(read16(ea_e())); cl += 7; }
 void LDSx() { S = nz16(read16(ea_x())); cl += 6; }
 
+void XSTAi() { m = imm8(); xst_flags(); cl += 2; }
+void XSTBi() { m = imm8(); xst_flags(); cl += 2; }
+void XSTXi() { xst16(X); cl += 3; }
+void XSTUi() { xst16(U); cl += 3; }
 void STAd() { st8(ea_d(), A); cl += 4; }
 void STAe() { st8(ea_e(), A); cl += 5; }
 void STAx() { st8(ea_x(), A); cl += 4; }
@@ -119,6 +143,8 @@ void CLRB() { B = clr(); cl += 2; }
 void CLRd() { store8(ea_d(), clr()); cl += 6; }
 void CLRe() { store8(ea_e(), clr()); cl += 7; }
 void CLRx() { store8(ea_x(), clr()); cl += 6; }
+void XCLRA() { A = xclr(); cl += 2; }
+void XCLRB() { B = xclr(); cl += 2; }
 
 // The effective address replaces the register, so LEAX ,X+ leaves X as it was.
 void LEAXx() { const unsigned a = ea_x(); cl += 4; X = lea_z(a); }

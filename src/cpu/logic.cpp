@@ -1,6 +1,7 @@
 // MC6809 increments, decrements, complements, negations, tests, the AND/OR/EOR/BIT logic on
-// the accumulators, the direct changes of CC (ANDCC, ORCC) and the compares. No instruction
-// here touches the half carry except ANDCC and ORCC.
+// the accumulators, the direct changes of CC (ANDCC, ORCC) and the compares, with the forms
+// of the undefined opcodes that the processor runs as one of them (NGC, XDEC, the CC change of
+// 0x18). No instruction here touches the half carry except those that set CC whole.
 #include "cpu/handlers.h"
 #include "cpu/operands.h"
 
@@ -34,6 +35,14 @@ inline unsigned com(unsigned v) {
     return r;
 }
 inline unsigned neg(unsigned v) { return sub8(0, v); }
+// NGC (0x02 and the like): NEG while C is clear, COM while it is set, so ~v + !C.
+inline unsigned ngc(unsigned v) { return flag_c() ? com(v) : neg(v); }
+// XDEC (0x0B and the like): DEC, and C set when the byte was 0 (the borrow out).
+inline unsigned xdec(unsigned v) {
+    const unsigned r = dec(v);
+    res = (v == 0 ? 0x100 : 0) | r;
+    return r;
+}
 
 // 16-bit compare; the register is read after the operand address is formed, so CMPX ,X++
 // compares the stepped X.
@@ -55,6 +64,11 @@ void NEGBi() { B = neg(B); cl += 2; }
 void NEGd() { rmw8<neg>(ea_d()); cl += 6; }
 void NEGe() { rmw8<neg>(ea_e()); cl += 7; }
 void NEGx() { rmw8<neg>(ea_x()); cl += 6; }
+void NGCAi() { A = ngc(A); cl += 2; }
+void NGCBi() { B = ngc(B); cl += 2; }
+void NGCd() { rmw8<ngc>(ea_d()); cl += 6; }
+void NGCe() { rmw8<ngc>(ea_e()); cl += 7; }
+void NGCx() { rmw8<ngc>(ea_x()); cl += 6; }
 void COMAi() { A = com(A); cl += 2; }
 void COMBi() { B = com(B); cl += 2; }
 void COMd() { rmw8<com>(ea_d()); cl += 6; }
@@ -65,6 +79,11 @@ void DECB() { B = dec(B); cl += 2; }
 void DECd() { rmw8<dec>(ea_d()); cl += 6; }
 void DECe() { rmw8<dec>(ea_e()); cl += 7; }
 void DECx() { rmw8<dec>(ea_x()); cl += 6; }
+void XDECA() { A = xdec(A); cl += 2; }
+void XDECB() { B = xdec(B); cl += 2; }
+void XDECd() { rmw8<xdec>(ea_d()); cl += 6; }
+void XDECe() { rmw8<xdec>(ea_e()); cl += 7; }
+void XDECx() { rmw8<xdec>(ea_x()); cl += 6; }
 void INCA() { A = inc(A); cl += 2; }
 void INCB() { B = inc(B); cl += 2; }
 void INCd() { rmw8<inc>(ea_d()); cl += 6; }
@@ -141,5 +160,13 @@ void CMPSx() { cmp16(S, read16(ea_x())); cl += 7; }
 
 void ORCCi() { m = fetch8(); set_cc_byte(getcc() | m); cl += 3; }
 void ANDCCi() { m = fetch8(); set_cc_byte(getcc() & m); cl += 3; }
+void XANDCCi() { ANDCCi(); cl += 1; }  // 0x38: ANDCC, one cycle longer
+// 0x18: CC AND the next byte, shifted left, then V ORed with N; the byte is read, not skipped.
+void X18() {
+    m = fetch_page.at(PC) & 0xFF;
+    const unsigned cc = ((getcc() & m) << 1) & 0xFF;
+    set_cc_byte(cc | (cc & 0x08) >> 2);
+    cl += 3;
+}
 
 }  // namespace ostra

@@ -48,25 +48,33 @@ TEST_F(MachineTest, GetccReadsEachFlagFromItsDeferredForm) {
     EXPECT_EQ(getcc() & 0xD0, 0xD0) << "E, F and I are held literally";
 }
 
-TEST_F(MachineTest, UndefinedOpcodesTakeTwoCyclesAndChangeNothingElse) {
+// The undefined opcodes that the reference vectors leave out, since they stop the processor:
+// HCF (0x14, 0x15, 0xCD, behind a prefix too) halts it, nothing but a reset starts it again;
+// SYNC and CWAI behind a prefix wait as without it, one cycle later.
+TEST_F(MachineTest, UndefinedOpcodesThatStopTheProcessor) {
     struct Case {
         std::vector<uint8_t> bytes;
-        unsigned pc_advance;
+        int wait;
+        uint32_t cycles;
+        unsigned s;
     };
     const Case cases[] = {
-        {{0x05}, 1}, {{0x38}, 1}, {{0x3E}, 1}, {{0x87}, 1},
-        {{0x10, 0x3E}, 2}, {{0x11, 0x00}, 2}, {{0x10, 0x10}, 2}, {{0x11, 0x11}, 2},
+        {{0x14}, WAIT_HALT, 1, 0x8000},       {{0x15}, WAIT_HALT, 1, 0x8000},
+        {{0xCD}, WAIT_HALT, 1, 0x8000},       {{0x10, 0xCD}, WAIT_HALT, 2, 0x8000},
+        {{0x11, 0x14}, WAIT_HALT, 2, 0x8000}, {{0x10, 0x13}, WAIT_SYNC, 5, 0x8000},
+        {{0x11, 0x13}, WAIT_SYNC, 5, 0x8000}, {{0x10, 0x3C, 0xEF}, WAIT_CWAI, 21, 0x8000 - 12},
+        {{0x11, 0x3C, 0xEF}, WAIT_CWAI, 21, 0x8000 - 12},
     };
     for (const Case &c : cases) {
+        test::reset_machine();
         test::put_bytes(RAM[1], 0x100, c.bytes);
         PC = 0x6100;
-        cl = 100;
-        const unsigned a = A = 0x12, x = X = 0x3456;
+        S = 0x8000;
         instruction_step();
-        EXPECT_EQ(PC, 0x6100 + c.pc_advance) << std::hex << int(c.bytes[0]);
-        EXPECT_EQ(cl, 102u);
-        EXPECT_EQ(A, a);
-        EXPECT_EQ(X, x);
+        EXPECT_EQ(wait, c.wait) << std::hex << int(c.bytes[0]) << " " << int(c.bytes.back());
+        EXPECT_EQ(cl, c.cycles) << std::hex << int(c.bytes[0]) << " " << int(c.bytes.back());
+        EXPECT_EQ(PC, 0x6100u + unsigned(c.bytes.size()));
+        EXPECT_EQ(S, c.s);
     }
 }
 
