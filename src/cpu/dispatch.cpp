@@ -63,15 +63,19 @@ void P0() {
     page0[m]();
 }
 
-// A prefix after a prefix: one cycle, and the opcode after it read as the first prefix's. An
-// instruction made longer than the fetch page allows by a run of prefixes reads on from the
-// second prefix, as an instruction of its own would.
+// Prefixes after a prefix: one cycle each, and the opcode after them read as the first
+// prefix's. An instruction made longer than the fetch page allows by a run of prefixes reads
+// on from its last prefix, as an instruction of its own would. A processor that finds nothing
+// but prefixes all round the address space reads them for ever: it halts.
 void again(const handler *page) {
-    cl += 1;
-    look_up_fetch_page(PC - 1);
-    fetch_page.straight_until = 0;
-    m = fetch8();
-    page[m]();
+    for (unsigned n = 0; n <= 0xFFFF; n++) {
+        cl += 1;
+        look_up_fetch_page(PC - 1);
+        fetch_page.straight_until = 0;
+        m = fetch8();
+        if (m != 0x10 && m != 0x11) return page[m]();
+    }
+    start_waiting(WAIT_HALT);
 }
 void AGAIN2() { again(PFONCTS); }
 void AGAIN3() { again(PFONCTSS); }

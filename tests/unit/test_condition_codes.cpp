@@ -78,5 +78,23 @@ TEST_F(MachineTest, UndefinedOpcodesThatStopTheProcessor) {
     }
 }
 
+// Prefixes after a prefix are ignored, one cycle each, the first one deciding the page; a
+// run of them reads on across a page end; one that goes all round the address space halts.
+TEST_F(MachineTest, RunsOfPrefixes) {
+    test::put_bytes(RAM[1], 0xFFC, {0x10, 0x11, 0x10, 0x11, 0x10, 0x86, 0x55});  // at 0x6FFC
+    PC = 0x6FFC;
+    instruction_step();
+    EXPECT_EQ(A, 0x55u) << "LDA #$55";
+    EXPECT_EQ(PC, 0x7003u);
+    EXPECT_EQ(cl, 2u + 1 + 4u);
+    EXPECT_EQ(wait, 0);
+
+    test::reset_machine();
+    for (unsigned a = 0; a < 0x10000; a++) MAPPER[a >> 12][a & 0xFFF] = 0x11;
+    PC = 0x1234;
+    instruction_step();
+    EXPECT_EQ(wait, WAIT_HALT);
+}
+
 }  // namespace
 }  // namespace ostra
