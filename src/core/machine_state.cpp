@@ -67,6 +67,7 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     bytes_to_cells(s.cartridge.EXT, EXT, BANK_CELLS);
     io = s.io.registers;
     for (int k = 0; k < 2; k++) bytes_to_cells(s.io.copies[k], MON[k] + IO_COPY_CELL, IO_COPIES);
+    flag_video_pages();  // as the banks and the displayed bank say (older states left out 6-9)
     timer = s.timer;
     video = s.video;
     keyboard = s.keyboard.keyboard;

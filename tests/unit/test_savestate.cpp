@@ -238,5 +238,22 @@ TEST_F(SaveStateTest, AVersion1StateGetsItsTimerFromTheRegistersWritten) {
     EXPECT_EQ(why, "unknown section 'TIMR'") << "version 1 had no timer section";
 }
 
+// A state saved while RAM bank 1 was displayed by an Ostra that did not flag pages 6-9: the
+// flags are made again from the banks and the displayed bank, so that what the program writes
+// there after the restore shows, as the redrawn picture does.
+TEST_F(SaveStateTest, RestoredPageFlagsFollowTheDisplayedBank) {
+    hardware(IO_E7DD, 0x40);
+    Bytes b = encode_state();
+    for (int p = 6; p <= 9; p++) put_le32(b, section(b, "PAGE") + 64 + 4 * p, 0);
+    reset_machine();
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(resealed(b), why, problems)) << why;
+    for (int p = 6; p <= 9; p++) EXPECT_EQ(IS_VRAM[p], -1) << "page " << p;
+    BITMAP *picture = clear_frame_buffer(0);
+    store8(0x6005, 0xFF);
+    EXPECT_NE(picture->line[0][5 * 16 + 8], 0) << "the write drawn";
+}
+
 }  // namespace
 }  // namespace ostra::test
