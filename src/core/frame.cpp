@@ -149,6 +149,7 @@ void open_command() {
 // sound events so far stay in the ring. What the host let go of meanwhile is let go for the
 // TO8 by events of the frames that follow.
 void breakpoint_reached() {
+    catch_up_timer(cl);  // the copies of its counter, which the debugger shows, as they stand
     ShutDownKeyboard();
     ShutDownPointer();
     silence_sound();
