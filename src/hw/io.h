@@ -100,9 +100,11 @@ inline bool reads_mc6846(unsigned adr) { return (adr & 0xFFF8) == IO_PORT0; }
 // registers act on the chip, the port registers read their copies.
 int read_mc6846(unsigned adr);
 
-// The IRQ line: the timer's flag with its interrupt enabled, or a pending key or pointer
-// event. It stays asserted until the flag is cleared, or the processor takes the event's
-// interrupt.
+// Whether the timer asserts IRQ: its flag (composite status bit 0) set and its interrupt
+// enabled.
+inline bool timer_irq() { return (port0 & 0x01) && (timer.control & TCR_IRQ); }
+// The IRQ line: the timer's, or a pending key or pointer event. It stays asserted until the
+// flag is cleared, or the processor takes the event's interrupt.
 inline bool irq_asserted() { return timer_irq() || TO_keypressed; }
 
 }  // namespace ostra
