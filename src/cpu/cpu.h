@@ -25,9 +25,10 @@ struct Cpu {
     int res, m1, m2, sign, ovfl, h1, h2, ccrest;
     uint32_t cl;  // cycle counter within the current frame
     // The processor's waits: while `wait` is non-zero no instruction runs, but the frame loop
-    // keeps its lines, beam bits and timer stretch, so time passes. CWAI has stacked the whole
+    // keeps its lines, beam bits and the timer, so time passes. CWAI has stacked the whole
     // state and waits for an interrupt it accepts; SYNC waits for any interrupt request,
-    // masked or not. The wait lasts across frames until an interrupt ends it (or a reset).
+    // masked or not. The wait lasts across frames until an interrupt ends it (or a reset);
+    // the halt of HCF until a reset.
     int wait;
 
     template <class F>
