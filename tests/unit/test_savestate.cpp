@@ -142,7 +142,7 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
              put_le32(b, 8, STATE_FORMAT_VERSION + 1);
              return b;
          },
-         "format version 2, this Ostra reads version 1"},
+         "format version 3, this Ostra reads version 2"},
         {"bytes after its end", [](Bytes b) { b.push_back(0); return b; },
          "corrupt: " + std::to_string(n + 1) + " bytes where its header says " + std::to_string(n)},
         {"a section this version does not know",
