@@ -143,9 +143,9 @@ DiskImage DiskImage::blank(const DiskFormat &format, int faces) {
 }
 
 bool DiskImage::load(const std::string &path, std::string &why, const DiskFormat *format) {
+    if (!read_whole_file(path, bytes, why)) return fail(why, path + ": " + why);
     if (!format) format = disk_format_of(path);
     if (!format) return fail(why, path + ": not a disk image by its name (" + disk_extensions() + ")");
-    if (!read_whole_file(path, bytes, why)) return fail(why, path + ": " + why);
     if (bytes.empty()) return fail(why, path + ": is empty");
     if (!format->layout(static_cast<long>(bytes.size()), layout))
         return fail(why, path + ": " + format->size_problem(static_cast<long>(bytes.size())));
