@@ -349,6 +349,7 @@ void new_blank_disk(std::string &path) {
                                           "Nouvelle disquette vierge DISK 2", "Nouvelle disquette vierge DISK 3"};
     const int drive = show(newdiskdial) - DISK_0;
     if (drive < 0 || drive > 3 || !select_file(titles[drive], path, DISK_EXTENSIONS)) return;
+    if (fs::path(path).extension().empty()) path += ".SAP";  // a name typed alone: a SAP image
     keep_folder(&Settings::disk_folder, path);
     std::string why;
     if (!insert_new_disk(path, drive, why))
