@@ -96,6 +96,9 @@ int check_sap(const Request &q, std::ostream &out) {
     const long records = bytes.size() < SAP_HEADER ? 0 : (bytes.size() - SAP_HEADER) / SAP_RECORD;
     if (records == 0) throw Failure{q.file + ": " + layout};
     std::vector<std::string> problems = header_problems(bytes);
+    // Neither the header nor the first record of a SAP image: some other file.
+    if (problems.size() == 2 && !record_problem(sap_record_at(bytes, 0), 0).empty())
+        throw Failure{q.file + ": not a SAP image: neither its header nor its first sector is a SAP image's"};
     if (!layout.empty()) problems.insert(problems.begin(), layout);
     int bad = 0;
     for (int at = 0; at < records; at++) {

@@ -195,6 +195,15 @@ const DosCase dos_cases[] = {
 };
 
 struct DosToolTest : MachineTest {
+    std::string old_cwd;  // the tests run in their folders; the process's is given back
+    void SetUp() override {
+        MachineTest::SetUp();
+        old_cwd = std::filesystem::current_path().string();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_cwd);
+        MachineTest::TearDown();
+    }
     std::string dir, out, err;
     int run(const std::vector<std::string> &args) {
         std::ostringstream o, e;
@@ -221,8 +230,11 @@ TEST_F(DosToolTest, Commands) {
         EXPECT_NE((out + err).find(c.says), std::string::npos) << "out: " << out << "\nerr: " << err;
         DosDisk after;
         after.bytes = read_file("disk.fd");
-        if (c.status != 0) EXPECT_TRUE(after.bytes == disk.bytes) << "the image changed";
-        if (c.status == 0 && c.after) c.after(after);
+        if (c.status != 0) {
+            EXPECT_TRUE(after.bytes == disk.bytes) << "the image changed";
+        } else if (c.after) {
+            c.after(after);
+        }
         if (c.status == 0 && c.args[0] == "extract") {
             std::string name = c.args[2];
             for (char &ch : name) ch = std::toupper(static_cast<unsigned char>(ch));

@@ -21,6 +21,15 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SafetyTest : MachineTest {
+    std::string old_cwd;  // the tests run in their folders; the process's is given back
+    void SetUp() override {
+        MachineTest::SetUp();
+        old_cwd = std::filesystem::current_path().string();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_cwd);
+        MachineTest::TearDown();
+    }
     std::string dir, out, err;
     std::vector<uint8_t> blank;  // disk.fd as each case starts
 
@@ -106,16 +115,28 @@ const SafetyCase safety_cases[] = {
      [](SafetyTest &) { EXPECT_EQ(fs::status("disk.fd").permissions(), fs::perms(0604)); }},
     {"its owner kept (running as root)",
      [](SafetyTest &) {
-         if (geteuid() == 0) ASSERT_EQ(chown("disk.fd", 4321, 4322), 0);
+         if (geteuid() == 0) {
+             ASSERT_EQ(chown("disk.fd", 4321, 4322), 0);
+         }
      },
      PUT, 0, "",
      [](SafetyTest &) {
          struct stat st;
          ASSERT_EQ(stat("disk.fd", &st), 0);
-         if (geteuid() == 0) EXPECT_TRUE(st.st_uid == 4321u && st.st_gid == 4322u);
+         if (geteuid() == 0) {
+             EXPECT_TRUE(st.st_uid == 4321u && st.st_gid == 4322u);
+         }
      }},
-    {"new --force over a file that is no image replaces it the same way", [](SafetyTest &) { chmod("victim", 0600); },
-     {"new", "victim.sd", "--force"}, 0, "", [](SafetyTest &) { EXPECT_EQ(fs::file_size("victim.sd"), 655360u); }},
+    {"new --force over a file that is no image replaces it the same way, its mode kept",
+     [](SafetyTest &) {
+         write_file("victim.sd", {1, 2, 3});
+         chmod("victim.sd", 0600);
+     },
+     {"new", "victim.sd", "--force"}, 0, "",
+     [](SafetyTest &) {
+         EXPECT_EQ(fs::file_size("victim.sd"), 655360u);
+         EXPECT_EQ(fs::status("victim.sd").permissions(), fs::perms(0600));
+     }},
     {"new over an image says what replaces it", nullptr, {"new", "disk.fd"}, 1,
      "ostra-sap: disk.fd: already exists (--force replaces it)\n",
      [](SafetyTest &t) { EXPECT_TRUE(read_file("disk.fd") == t.blank); }},
@@ -131,7 +152,8 @@ TEST_F(SafetyTest, ImageWrites) {
         EXPECT_EQ(run(c.args), c.status) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         std::vector<std::string> after = names();
-        if (c.args[0] == "new" && c.status == 0) after.erase(std::find(after.begin(), after.end(), c.args[1]));
+        if (c.args[0] == "new" && c.status == 0 && std::find(before.begin(), before.end(), c.args[1]) == before.end())
+            after.erase(std::find(after.begin(), after.end(), c.args[1]));
         EXPECT_EQ(after, before) << "a file was left or taken away";
         c.after(*this);
     }
@@ -170,7 +192,9 @@ TEST_F(SafetyTest, SizeLimitLeavesTheOldImage) {
          {PUT, std::vector<std::string>{"add", "disk.fd", "data"}, std::vector<std::string>{"convert", "disk.fd", "disk.sd"}}) {
         SCOPED_TRACE(args[0]);
         fresh();
-        if (args[0] == "add") ASSERT_EQ(run({"new", "disk.fd", "--force", "--dos"}), 0);
+        if (args[0] == "add") {
+            ASSERT_EQ(run({"new", "disk.fd", "--force", "--dos"}), 0);
+        }
         const std::vector<uint8_t> image = read_file("disk.fd");
         const auto before = names();
         const pid_t child = fork();
@@ -218,7 +242,9 @@ TEST_F(SafetyTest, OutputOverAnInputIsRefused) {
         EXPECT_EQ(status, *c.says ? 1 : 0) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_TRUE(read_file("disk.fd") == image);
-        if (*c.says) EXPECT_EQ(names(), before);
+        if (*c.says) {
+            EXPECT_EQ(names(), before);
+        }
     }
 }
 
