@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "hw/cartridge.h"
 #include "hw/io.h"
 
 namespace ostra {
@@ -77,7 +78,7 @@ void reset_page_table() {
 
 void flag_video_pages() {
     const cell *shown = RAM[displayed_bank()];
-    for (int p : {0, 1, 2, 3, 10, 11, 12, 13}) IS_VRAM[p] = in_bank(MAPPER[p], shown) ? -1 : 0;
+    for (int p : {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13}) IS_VRAM[p] = in_bank(MAPPER[p], shown) ? -1 : 0;
     find_plain_pages();
 }
 
@@ -96,6 +97,11 @@ void map8(unsigned ADR, unsigned OP) {
             map_pages(0, 4, ROM[baROM]);
             flag_video_pages();
         }
+        return;
+    }
+    // A cartridge decodes what is written to it (a T.2's page select); nothing is stored.
+    if (page <= 3 && shows_cartridge(page)) {
+        cartridge_write(ADR, OP);
         return;
     }
     // ROM, the cartridge, write-protected cartridge RAM and the monitor are never written.

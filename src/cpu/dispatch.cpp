@@ -23,13 +23,39 @@ void CODE11xx() {
 
 namespace {
 
-#define ___ unknown
+void P0();
+void AGAIN2();
+void AGAIN3();
+
 #define TABLE_ROW(high, ...) __VA_ARGS__,
 const handler page0[256] = {OPCODES_PAGE0(TABLE_ROW)};
 const handler page2[256] = {OPCODES_PAGE2(TABLE_ROW)};
 const handler page3[256] = {OPCODES_PAGE3(TABLE_ROW)};
 #undef TABLE_ROW
-#undef ___
+
+// The rest of an instruction behind its prefix: page 0's handler of its opcode, one cycle for
+// the prefix.
+void P0() {
+    cl += 1;
+    page0[m]();
+}
+
+// Prefixes after a prefix: one cycle each, and the opcode after them read as the first
+// prefix's. An instruction made longer than the fetch page allows by a run of prefixes reads
+// on from its last prefix, as an instruction of its own would. A processor that finds nothing
+// but prefixes all round the address space reads them for ever: it halts.
+void again(const handler *page) {
+    for (unsigned n = 0; n <= 0xFFFF; n++) {
+        cl += 1;
+        look_up_fetch_page(PC - 1);
+        fetch_page.straight_until = 0;
+        m = fetch8();
+        if (m != 0x10 && m != 0x11) return page[m]();
+    }
+    start_waiting(WAIT_HALT);
+}
+void AGAIN2() { again(PFONCTS); }
+void AGAIN3() { again(PFONCTSS); }
 
 }  // namespace
 

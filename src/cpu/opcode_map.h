@@ -5,8 +5,13 @@
 //
 // Handler names: mnemonic + addressing mode letter
 //   i immediate (or inherent on an accumulator)   d direct   e extended   x indexed
-// ___ marks an opcode the processor does not define (handled by `unknown`, a 2-cycle no-op).
-// 0x01 (OP01, a two-byte no-op) and 0x02 (TRAP, the ROM hook entry) are the emulator's own.
+// X... names an undefined opcode that does something no defined one does (XDEC, XCLR, XST,
+// XADDD, XADDU, XRES, XSWI2, XFIRQ, X18, XNOP); NGC is NEG or COM as C says; HCF halts.
+// In pages 2 and 3:
+//   P0      an opcode the page does not define runs as page 0's, one cycle later (the
+//           prefix ignored)
+//   AGAIN2, AGAIN3   a second prefix is ignored: the first one chose the page
+// 0x02 is also the ROM hooks' opcode (TRAP): at a hook site the hook, elsewhere NGC direct.
 // Postbyte forms: i_d_ direct, i_i_ indirect address; ___ an undefined postbyte (i_undoc).
 #pragma once
 
@@ -22,19 +27,19 @@
 // Page 0.
 #define OPCODES_PAGE0(ROW) \
     /*       x0         x1         x2         x3         x4         x5         x6         x7         x8         x9         xA         xB         xC         xD         xE         xF         */ \
-    ROW(0x0, NEGd    , OP01    , TRAP    , COMd    , LSRd    , ___     , RORd    , ASRd    , ASLd    , ROLd    , DECd    , ___     , INCd    , TSTd    , JMPd    , CLRd    ) \
-    ROW(0x1, CODE10xx, CODE11xx, NOP     , SYNC    , ___     , ___     , LBRA    , LBSR    , ___     , DAA     , ORCCi   , ___     , ANDCCi  , SEX     , EXG     , TFR     ) \
+    ROW(0x0, NEGd    , NEGd    , TRAP    , COMd    , LSRd    , LSRd    , RORd    , ASRd    , ASLd    , ROLd    , DECd    , XDECd   , INCd    , TSTd    , JMPd    , CLRd    ) \
+    ROW(0x1, CODE10xx, CODE11xx, NOP     , SYNC    , HCF     , HCF     , LBRA    , LBSR    , X18     , DAA     , ORCCi   , NOP     , ANDCCi  , SEX     , EXG     , TFR     ) \
     ROW(0x2, BRA     , BRN     , BHI     , BLS     , BCC     , BCS     , BNE     , BEQ     , BVC     , BVS     , BPL     , BMI     , BGE     , BLT     , BGT     , BLE     ) \
-    ROW(0x3, LEAXx   , LEAYx   , LEASx   , LEAUx   , PSHS    , PULS    , PSHU    , PULU    , ___     , RTS     , ABXi    , RTI     , CWAI    , MUL     , ___     , SWI     ) \
-    ROW(0x4, NEGAi   , ___     , ___     , COMAi   , LSRAi   , ___     , RORAi   , ASRAi   , ASLAi   , ROLAi   , DECA    , ___     , INCA    , TSTAi   , ___     , CLRA    ) \
-    ROW(0x5, NEGBi   , ___     , ___     , COMBi   , LSRBi   , ___     , RORBi   , ASRBi   , ASLBi   , ROLBi   , DECB    , ___     , INCB    , TSTBi   , ___     , CLRB    ) \
-    ROW(0x6, NEGx    , ___     , ___     , COMx    , LSRx    , ___     , RORx    , ASRx    , ASLx    , ROLx    , DECx    , ___     , INCx    , TSTx    , JMPx    , CLRx    ) \
-    ROW(0x7, NEGe    , ___     , ___     , COMe    , LSRe    , ___     , RORe    , ASRe    , ASLe    , ROLe    , DECe    , ___     , INCe    , TSTe    , JMPe    , CLRe    ) \
-    ROW(0x8, SUBAi   , CMPAi   , SBCAi   , SUBDi   , ANDAi   , BITAi   , LDAi    , ___     , EORAi   , ADCAi   , ORAi    , ADDAi   , CMPXi   , BSR     , LDXi    , ___     ) \
+    ROW(0x3, LEAXx   , LEAYx   , LEASx   , LEAUx   , PSHS    , PULS    , PSHU    , PULU    , XANDCCi , RTS     , ABXi    , RTI     , CWAI    , MUL     , XRES    , SWI     ) \
+    ROW(0x4, NEGAi   , NEGAi   , NGCAi   , COMAi   , LSRAi   , LSRAi   , RORAi   , ASRAi   , ASLAi   , ROLAi   , DECA    , XDECA   , INCA    , TSTAi   , XCLRA   , CLRA    ) \
+    ROW(0x5, NEGBi   , NEGBi   , NGCBi   , COMBi   , LSRBi   , LSRBi   , RORBi   , ASRBi   , ASLBi   , ROLBi   , DECB    , XDECB   , INCB    , TSTBi   , XCLRB   , CLRB    ) \
+    ROW(0x6, NEGx    , NEGx    , NGCx    , COMx    , LSRx    , LSRx    , RORx    , ASRx    , ASLx    , ROLx    , DECx    , XDECx   , INCx    , TSTx    , JMPx    , CLRx    ) \
+    ROW(0x7, NEGe    , NEGe    , NGCe    , COMe    , LSRe    , LSRe    , RORe    , ASRe    , ASLe    , ROLe    , DECe    , XDECe   , INCe    , TSTe    , JMPe    , CLRe    ) \
+    ROW(0x8, SUBAi   , CMPAi   , SBCAi   , SUBDi   , ANDAi   , BITAi   , LDAi    , XSTAi   , EORAi   , ADCAi   , ORAi    , ADDAi   , CMPXi   , BSR     , LDXi    , XSTXi   ) \
     ROW(0x9, SUBAd   , CMPAd   , SBCAd   , SUBDd   , ANDAd   , BITAd   , LDAd    , STAd    , EORAd   , ADCAd   , ORAd    , ADDAd   , CMPXd   , JSRd    , LDXd    , STXd    ) \
     ROW(0xA, SUBAx   , CMPAx   , SBCAx   , SUBDx   , ANDAx   , BITAx   , LDAx    , STAx    , EORAx   , ADCAx   , ORAx    , ADDAx   , CMPXx   , JSRx    , LDXx    , STXx    ) \
     ROW(0xB, SUBAe   , CMPAe   , SBCAe   , SUBDe   , ANDAe   , BITAe   , LDAe    , STAe    , EORAe   , ADCAe   , ORAe    , ADDAe   , CMPXe   , JSRe    , LDXe    , STXe    ) \
-    ROW(0xC, SUBBi   , CMPBi   , SBCBi   , ADDDi   , ANDBi   , BITBi   , LDBi    , ___     , EORBi   , ADCBi   , ORBi    , ADDBi   , LDDi    , ___     , LDUi    , ___     ) \
+    ROW(0xC, SUBBi   , CMPBi   , SBCBi   , ADDDi   , ANDBi   , BITBi   , LDBi    , XSTBi   , EORBi   , ADCBi   , ORBi    , ADDBi   , LDDi    , HCF     , LDUi    , XSTUi   ) \
     ROW(0xD, SUBBd   , CMPBd   , SBCBd   , ADDDd   , ANDBd   , BITBd   , LDBd    , STBd    , EORBd   , ADCBd   , ORBd    , ADDBd   , LDDd    , STDd    , LDUd    , STUd    ) \
     ROW(0xE, SUBBx   , CMPBx   , SBCBx   , ADDDx   , ANDBx   , BITBx   , LDBx    , STBx    , EORBx   , ADCBx   , ORBx    , ADDBx   , LDDx    , STDx    , LDUx    , STUx    ) \
     ROW(0xF, SUBBe   , CMPBe   , SBCBe   , ADDDe   , ANDBe   , BITBe   , LDBe    , STBe    , EORBe   , ADCBe   , ORBe    , ADDBe   , LDDe    , STDe    , LDUe    , STUe    )
@@ -42,42 +47,42 @@
 // Page 2, after the prefix 0x10.
 #define OPCODES_PAGE2(ROW) \
     /*       x0         x1         x2         x3         x4         x5         x6         x7         x8         x9         xA         xB         xC         xD         xE         xF         */ \
-    ROW(0x0, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x1, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x2, ___     , LBRN    , LBHI    , LBLS    , LBCC    , LBCS    , LBNE    , LBEQ    , LBVC    , LBVS    , LBPL    , LBMI    , LBGE    , LBLT    , LBGT    , LBLE    ) \
-    ROW(0x3, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , SWI2    ) \
-    ROW(0x4, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x5, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x6, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x7, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x8, ___     , ___     , ___     , CMPDi   , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , CMPYi   , ___     , LDYi    , ___     ) \
-    ROW(0x9, ___     , ___     , ___     , CMPDd   , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , CMPYd   , ___     , LDYd    , STYd    ) \
-    ROW(0xA, ___     , ___     , ___     , CMPDx   , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , CMPYx   , ___     , LDYx    , STYx    ) \
-    ROW(0xB, ___     , ___     , ___     , CMPDe   , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , CMPYe   , ___     , LDYe    , STYe    ) \
-    ROW(0xC, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , LDSi    , ___     ) \
-    ROW(0xD, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , LDSd    , STSd    ) \
-    ROW(0xE, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , LDSx    , STSx    ) \
-    ROW(0xF, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , LDSe    , STSe    )
+    ROW(0x0, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x1, AGAIN2  , AGAIN2  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x2, XLBRA   , LBRN    , LBHI    , LBLS    , LBCC    , LBCS    , LBNE    , LBEQ    , LBVC    , LBVS    , LBPL    , LBMI    , LBGE    , LBLT    , LBGT    , LBLE    ) \
+    ROW(0x3, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XSWI2   , SWI2    ) \
+    ROW(0x4, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x5, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x6, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x7, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x8, P0      , P0      , P0      , CMPDi   , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , CMPYi   , XLBRA   , LDYi    , P0      ) \
+    ROW(0x9, P0      , P0      , P0      , CMPDd   , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , CMPYd   , P0      , LDYd    , STYd    ) \
+    ROW(0xA, P0      , P0      , P0      , CMPDx   , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , CMPYx   , P0      , LDYx    , STYx    ) \
+    ROW(0xB, P0      , P0      , P0      , CMPDe   , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , CMPYe   , P0      , LDYe    , STYe    ) \
+    ROW(0xC, P0      , P0      , P0      , XADDDi  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XNOP    , P0      , LDSi    , P0      ) \
+    ROW(0xD, P0      , P0      , P0      , XADDDd  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XNOP    , XNOP    , LDSd    , STSd    ) \
+    ROW(0xE, P0      , P0      , P0      , XADDDx  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XNOP    , XNOP    , LDSx    , STSx    ) \
+    ROW(0xF, P0      , P0      , P0      , XADDDe  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XNOP    , XNOP    , LDSe    , STSe    )
 
 // Page 3, after the prefix 0x11.
 #define OPCODES_PAGE3(ROW) \
     /*       x0         x1         x2         x3         x4         x5         x6         x7         x8         x9         xA         xB         xC         xD         xE         xF         */ \
-    ROW(0x0, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x1, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x2, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x3, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , SWI3    ) \
-    ROW(0x4, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x5, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x6, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x7, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0x8, ___     , ___     , ___     , CMPUi   , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , CMPSi   , ___     , ___     , ___     ) \
-    ROW(0x9, ___     , ___     , ___     , CMPUd   , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , CMPSd   , ___     , ___     , ___     ) \
-    ROW(0xA, ___     , ___     , ___     , CMPUx   , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , CMPSx   , ___     , ___     , ___     ) \
-    ROW(0xB, ___     , ___     , ___     , CMPUe   , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , CMPSe   , ___     , ___     , ___     ) \
-    ROW(0xC, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0xD, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0xE, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     ) \
-    ROW(0xF, ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     , ___     )
+    ROW(0x0, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x1, AGAIN3  , AGAIN3  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x2, XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    , XNOP    ) \
+    ROW(0x3, XNOP    , XNOP    , XNOP    , XNOP    , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XFIRQ   , SWI3    ) \
+    ROW(0x4, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x5, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x6, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x7, P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      ) \
+    ROW(0x8, P0      , P0      , P0      , CMPUi   , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , CMPSi   , XLBRA   , XNOP    , P0      ) \
+    ROW(0x9, P0      , P0      , P0      , CMPUd   , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , CMPSd   , P0      , XNOP    , XNOP    ) \
+    ROW(0xA, P0      , P0      , P0      , CMPUx   , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , CMPSx   , P0      , XNOP    , XNOP    ) \
+    ROW(0xB, P0      , P0      , P0      , CMPUe   , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , CMPSe   , P0      , XNOP    , XNOP    ) \
+    ROW(0xC, P0      , P0      , P0      , XADDUi  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XNOP    , P0      , XNOP    , P0      ) \
+    ROW(0xD, P0      , P0      , P0      , XADDUd  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XNOP    , XNOP    , XNOP    , XNOP    ) \
+    ROW(0xE, P0      , P0      , P0      , XADDUx  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XNOP    , XNOP    , XNOP    , XNOP    ) \
+    ROW(0xF, P0      , P0      , P0      , XADDUe  , P0      , P0      , P0      , P0      , P0      , P0      , P0      , P0      , XNOP    , XNOP    , XNOP    , XNOP    )
 
 // Indexed postbytes.
 #define INDEXED_POSTBYTES(ROW) \

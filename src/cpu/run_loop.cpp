@@ -162,7 +162,9 @@ stretch:
     r.fetch_page = fetch_page;
     DISPATCH;
 
-    // Every opcode's body; the prefixes dispatch on the second byte through their page's table.
+    // Every opcode's body; the prefixes dispatch on the second byte through their page's table,
+    // an opcode that pages 2 and 3 do not define through page 0's, and a second prefix (rare)
+    // runs the handler on `cpu`, the state called out.
 #define BODY(code, name) \
     code:                \
     r.name();            \
@@ -178,9 +180,17 @@ stretch:
 #define CODE11xx() \
     m = r.fetch8(); \
     goto *page3[r.m]
+#define P0()    \
+    cl += 1;    \
+    goto *page0[r.m]
+#define AGAIN2() call_out(PFONCTS[r.m])
+#define AGAIN3() call_out(PFONCTSS[r.m])
     OPCODES_PAGE0(PAGE0_ROW)
     OPCODES_PAGE2(PAGE2_ROW)
     OPCODES_PAGE3(PAGE3_ROW)
+#undef AGAIN3
+#undef AGAIN2
+#undef P0
 #undef CODE11xx
 #undef CODE10xx
 #undef ___

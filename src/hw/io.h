@@ -70,10 +70,12 @@ inline unsigned &GE7E5 = io.GE7E5, &GE7E6 = io.GE7E6, &GE7E7 = io.GE7E7;
 inline int (&palette)[32] = io.palette;
 
 // Whether a processor write to the page is stored into the cell it shows: always in the RAM
-// windows 0x4000-0xDFFF, in the cartridge space only while write-enabled RAM is there.
+// windows 0x4000-0xDFFF, in the cartridge space only while write-enabled RAM is there: the
+// write permission of 0xE7E6 holds only while the page shows RAM, not the cartridge or a ROM
+// that port C mapped over it since.
 inline bool stores_writes(unsigned page) {
     if (page >= 4 && page <= 13) return true;
-    return page <= 3 && (GE7E6 & 0x60) == 0x60;  // RAM mapped there and writable
+    return page <= 3 && (GE7E6 & 0x60) == 0x60 && !shows_rom(page);  // RAM mapped there and writable
 }
 // The RAM bank (0-3) that the gate array displays (0xE7DD bits 6-7).
 inline unsigned displayed_bank() { return (GE7DD >> 6) & 3; }
@@ -100,9 +102,11 @@ inline bool reads_mc6846(unsigned adr) { return (adr & 0xFFF8) == IO_PORT0; }
 // registers act on the chip, the port registers read their copies.
 int read_mc6846(unsigned adr);
 
-// The IRQ line: the timer's flag with its interrupt enabled, or a pending key or pointer
-// event. It stays asserted until the flag is cleared, or the processor takes the event's
-// interrupt.
+// Whether the timer asserts IRQ: its flag (composite status bit 0) set and its interrupt
+// enabled.
+inline bool timer_irq() { return (port0 & 0x01) && (timer.control & TCR_IRQ); }
+// The IRQ line: the timer's, or a pending key or pointer event. It stays asserted until the
+// flag is cleared, or the processor takes the event's interrupt.
 inline bool irq_asserted() { return timer_irq() || TO_keypressed; }
 
 }  // namespace ostra

@@ -151,6 +151,4 @@ void timer_frame_ended(uint32_t frame_cycles) {
 
 void timer_restored() { reschedule(); }
 
-bool timer_irq() { return flag() && (timer.control & TCR_IRQ); }
-
 }  // namespace ostra

@@ -68,7 +68,5 @@ inline void timer_reached(uint32_t now) {
 void timer_frame_ended(uint32_t frame_cycles);
 // After the timer's state was replaced whole (a state restored).
 void timer_restored();
-// Whether the timer asserts IRQ: its flag is set and its interrupt enabled.
-bool timer_irq();
 
 }  // namespace ostra

@@ -1,6 +1,6 @@
 // The frame loop: line segments and beam bits, the cycle carry between frames, the IRQ line
-// of the keyboard and the MC6846's timer, the processor's waits (CWAI, SYNC), undefined
-// opcodes in a frame, and the cold reset.
+// of the keyboard and the MC6846's timer, the processor's waits (CWAI, SYNC, the halt), and
+// the cold reset.
 //
 // The program under test is one planted opcode, `spin`, that loops on itself and records the
 // machine at each execution; its cost in cycles and its side effects come from the test.
@@ -13,12 +13,13 @@
 #include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
+#include "cpu_cases.h"
 #include "machine.h"
 
 namespace ostra {
 namespace {
 
-constexpr unsigned SPIN = 0xC7;         // undefined on the MC6809: free for the test
+constexpr unsigned SPIN = 0xC7;         // an undefined opcode: the test's own handler
 constexpr unsigned PROGRAM = 0x6100;    // RAM bank 1
 constexpr unsigned IRQ_HANDLER = 0x6200;
 
@@ -240,25 +241,44 @@ TEST_F(Frame, ResetsEndAWait) {
     EXPECT_EQ(wait, 0);
 }
 
-// An undefined opcode costs 2 cycles: a program run into data lets its frame end on time.
-TEST_F(Frame, UndefinedOpcodesFinishTheirFrame) {
-    struct Case {
-        std::vector<uint8_t> op;  // one undefined opcode, two bytes behind a prefix
-    };
-    const Case cases[] = {{{0x05}}, {{0x87}}, {{0x10, 0x3E}}, {{0x11, 0x00}}};
-    constexpr unsigned OPS = 2000;  // then JMP $8000: a lap is 2000 x 2 + 4 = 4004 cycles
-    for (const Case &c : cases) {
-        SetUp();
-        std::vector<uint8_t> lap;
-        for (unsigned i = 0; i < OPS; i++) lap.insert(lap.end(), c.op.begin(), c.op.end());
-        lap.insert(lap.end(), {0x7E, 0x80, 0x00});
-        test::put_bytes(RAM[1], 0x2000, lap);
-        PC = 0x8000;
-        run_frame();
-        // 19968 = 4 laps + 3952 cycles, 1976 opcodes into the fifth.
-        EXPECT_EQ(PC, 0x8000 + 1976 * c.op.size()) << std::hex << int(c.op.back());
-        EXPECT_EQ(cl, 0u);
-    }
+// A halt (HCF, an undefined opcode) lets its frame end on time, and neither a key nor the
+// timer ends it across frames: a reset does.
+TEST_F(Frame, AHaltLastsUntilAReset) {
+    test::put_bytes(RAM[1], 0x2000, {0x14});  // HCF at 0x8000
+    PC = 0x8000;
+    setcc(0);
+    start_timer(999);
+    run_frame();
+    TO_keypressed = 1;
+    run_frame();
+    EXPECT_EQ(cl, 0u);
+    EXPECT_EQ(PC, 0x8001u);
+    EXPECT_EQ(S, 0x8000u) << "no interrupt taken";
+    EXPECT_EQ(wait, WAIT_HALT);
+    ColdReset();
+    EXPECT_EQ(wait, 0);
+}
+
+// 0x3E, an undefined opcode, runs as a reset through the vector at 0xFFFE (the registers
+// stacked on the way): a program that ends with it starts again from its reset routine.
+TEST_F(Frame, Opcode3EStartsTheProgramAgainThroughTheResetVector) {
+    const auto program = test::load_program(R"(
+        org  $E800
+reset   lds  #$7F00
+        inc  $6180          ; the starts
+        lda  $6180
+        cmpa #3
+        bhs  done
+        fcb  $3E
+done    bra  done
+        org  $FFFE
+        fdb  reset
+)");
+    ColdReset();
+    run_frame();
+    EXPECT_EQ(load8(0x6180), 3);
+    EXPECT_EQ(PC, program.symbols.at("done"));
+    EXPECT_EQ(load16(0x7F00 - 2), program.symbols.at("done")) << "the PC stacked by the last 0x3E";
 }
 
 TEST_F(Frame, ColdResetTakesTheVectorFromTheMappedMonitorBank) {

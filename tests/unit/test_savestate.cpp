@@ -145,7 +145,7 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
              put_le32(b, 8, STATE_FORMAT_VERSION + 1);
              return b;
          },
-         "format version 3, this Ostra reads versions up to 2"},
+         "format version 4, this Ostra reads versions 2 and 3"},
         {"bytes after its end", [](Bytes b) { b.push_back(0); return b; },
          "corrupt: " + std::to_string(n + 1) + " bytes where its header says " + std::to_string(n)},
         {"a section this version does not know",
@@ -208,14 +208,14 @@ TEST_F(SaveStateTest, MediaGoBackAndAMissingOneLeavesItsSlotEmpty) {
     EXPECT_EQ(PC, 0x1234u) << "the rest restored";
 }
 
-// A state of format version 1 had no timer section and kept only the bytes written to the
+// A state of format version 2 had no timer section and kept only the bytes written to the
 // timer's registers: it is read, with the timer programmed as those bytes say and counting
 // from the saved cycle.
-TEST_F(SaveStateTest, AVersion1StateGetsItsTimerFromTheRegistersWritten) {
+TEST_F(SaveStateTest, AVersion2StateGetsItsTimerFromTheRegistersWritten) {
     Bytes b = encode_state();
     const size_t timer_section = section(b, "TIMR") - 8;
     b.erase(b.begin() + timer_section, b.begin() + section(b, "VIDE") - 8);
-    put_le32(b, 8, 1);
+    put_le32(b, 8, 2);
     const size_t copies = section(b, "IO  ") + 54 * 4;  // after the registers and the palette
     for (size_t bank : {0, 64}) {
         b[copies + bank + 5] = 0x42;                     // 0xE7C5
@@ -232,10 +232,46 @@ TEST_F(SaveStateTest, AVersion1StateGetsItsTimerFromTheRegistersWritten) {
     EXPECT_EQ(timer_irq_cycle, 123u + 0x4E00) << "the time-out one period after the saved cycle";
     EXPECT_EQ(PC, 0x1234u) << "the rest restored";
 
-    put_le32(b, 8, 1);
     std::memcpy(&b[section(b, "TIME") - 8], "TIMR", 4);
     EXPECT_FALSE(restore_state(resealed(b), why, problems));
-    EXPECT_EQ(why, "unknown section 'TIMR'") << "version 1 had no timer section";
+    EXPECT_EQ(why, "unknown section 'TIMR'") << "version 2 had no timer section";
+}
+
+// A state saved while RAM bank 1 was displayed by an Ostra that did not flag pages 6-9: the
+// flags are made again from the banks and the displayed bank, so that what the program writes
+// there after the restore shows, as the redrawn picture does.
+TEST_F(SaveStateTest, RestoredPageFlagsFollowTheDisplayedBank) {
+    hardware(IO_E7DD, 0x40);
+    Bytes b = encode_state();
+    for (int p = 6; p <= 9; p++) put_le32(b, section(b, "PAGE") + 64 + 4 * p, 0);
+    reset_machine();
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(resealed(b), why, problems)) << why;
+    for (int p = 6; p <= 9; p++) EXPECT_EQ(IS_VRAM[p], -1) << "page " << p;
+    BITMAP *picture = clear_frame_buffer(0);
+    store8(0x6005, 0xFF);
+    EXPECT_NE(picture->line[0][5 * 16 + 8], 0) << "the write drawn";
+}
+
+// A two-face FD in drives 0 and 1, and its face 0 alone in drive 3: each drive gets its face of
+// the image back, its format known again from the name.
+TEST_F(SaveStateTest, EachDriveGetsItsFaceBack) {
+    const std::string fd = temp_dir() + "/two.fd";
+    write_file(fd, std::vector<uint8_t>(655360, 0xE5));
+    ASSERT_TRUE(LoadSAP(fd, 0) && LoadSAP(fd, 3));
+    const Bytes saved = encode_state();
+    for (int d = 0; d < 4; d++) eject_disk(d);
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(saved, why, problems)) << why;
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(SAPfile[0] && SAPfile[1] && !SAPfile[2] && SAPfile[3]);
+    EXPECT_EQ(SAPfname[1], fd);
+    EXPECT_EQ(disk_face[0], 0);
+    EXPECT_EQ(disk_face[1], 1);
+    EXPECT_EQ(disk_face[3], 0);
+    EXPECT_EQ(&drive_format(1), &fd_format());
 }
 
 }  // namespace
