@@ -33,7 +33,9 @@ bool input_path_ok(const std::string &path, std::string &why) {
     if (stat(path.c_str(), &st) != 0) return fail(why, std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return fail(why, "is a folder");
     errno = 0;
-    std::FILE *f = open_for_reading(path.c_str());
+    FileRefusal refusal;
+    std::FILE *f = open_for_reading(path.c_str(), &refusal);
+    if (!f && refusal != FileRefusal::cannot_open) return fail(why, refusal_text(refusal));  // a pipe, a device
     if (!f) return fail(why, errno ? std::strerror(errno) : "cannot be opened");
     std::fclose(f);
     return true;

@@ -37,15 +37,15 @@ long size_of(const std::string &path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-bool medium_ok(const std::string &path, bool sap, std::string &error) {
+}  // namespace
+
+bool check_medium(MediumKind kind, const std::string &path, std::string &error) {
     std::string why;
     const bool ok = input_path_ok(path, why) && (size_of(path) > 0 || fail(why, "is empty")) &&
-                    (!sap || sap_file_ok(path, why));
+                    (kind != MediumKind::disk || sap_file_ok(path, why));
     if (!ok) error = path + ": " + why;
     return ok;
 }
-
-}  // namespace
 
 bool sort_media(Settings &s, std::string &why) {
     for (const std::string &path : s.media) {
@@ -67,9 +67,9 @@ bool sort_media(Settings &s, std::string &why) {
 
 bool check_media(const Settings &s, std::string &error) {
     for (int d = 0; d < 4; d++)
-        if (!s.disk(d).empty() && !medium_ok(s.disk(d), true, error)) return false;
-    if (!s.k7.empty() && !medium_ok(s.k7, false, error)) return false;
-    if (!s.m7.empty() && !medium_ok(s.m7, false, error)) return false;
+        if (!s.disk(d).empty() && !check_medium(MediumKind::disk, s.disk(d), error)) return false;
+    if (!s.k7.empty() && !check_medium(MediumKind::cassette, s.k7, error)) return false;
+    if (!s.m7.empty() && !check_medium(MediumKind::cartridge, s.m7, error)) return false;
     return true;
 }
 

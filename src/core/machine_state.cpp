@@ -77,24 +77,4 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     video_restored();
 }
 
-bool machine_state_in_range(const MachineState &s, std::string &why) {
-    struct Range {
-        const char *name;
-        long value, last;
-    };
-    const Range ranges[] = {
-        {"baROM", s.pages.flags.baROM, 3},
-        {"GE7DB", long(s.io.registers.GE7DB), 0x1F},
-        {"buf", s.sound.buf, SOUND_BLOCKS - 1},
-        {"W1B", s.sound.W1B, BUZZER_TAPS - 1},
-        {"W6B", s.sound.W6B, DAC_TAPS - 1},
-    };
-    for (const Range &r : ranges) {
-        if (r.value >= 0 && r.value <= r.last) continue;
-        why = std::string(r.name) + " is out of range (" + std::to_string(r.value) + ")";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace ostra
