@@ -196,6 +196,12 @@ std::vector<std::pair<std::string, std::string>> kept_values(const Settings &s) 
     return values;
 }
 
+std::string setting_key(const SettingField &field) {
+    for (const Option &o : options)
+        if (o.kept && o.field == field) return key_of(o);
+    return "";
+}
+
 bool set_kept_value(Settings &s, const std::string &key, const std::string &value, std::string &why) {
     const Option *o = kept_option(key);
     if (!o) {
