@@ -186,7 +186,7 @@ bool write_settings_file(const std::string &path, const std::vector<std::pair<st
     std::vector<unsigned char> bytes;
     std::string reason;
     if (fs::exists(fs::symlink_status(target, ec)) && !read_whole_file(target, bytes, reason))
-        return fail(why, path + ": " + reason + ": not replaced");
+        return fail(why, path + ": " + reason);  // its lines cannot be kept: it is left alone
     const std::string text(bytes.begin(), bytes.end());
     const std::string edited = edit_settings_text(text, values);
     if (edited == text && !bytes.empty()) return true;  // the file says so already
