@@ -178,7 +178,23 @@ std::string followed_path(const std::string &path) {
 
 bool same_file(const std::string &a, const std::string &b) {
     struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec1, ec2;  // one is not there yet: the same place
+    const auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(followed_path(a), ec1), ec1);
+    const auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(followed_path(b), ec2), ec2);
+    return !ec1 && !ec2 && pa == pb;
+}
+
+bool outputs_spare_inputs(const std::vector<NamedFile> &outputs, const std::vector<NamedFile> &inputs,
+                          std::string &error) {
+    for (const NamedFile &out : outputs) {
+        for (const NamedFile &in : inputs) {
+            if (out.path.empty() || in.path.empty() || !same_file(out.path, in.path)) continue;
+            error = out.path + " for " + out.role + ": it is " + in.role + " (" + in.path + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool replace_file(const std::string &path, const std::vector<unsigned char> &bytes, bool replace,

@@ -43,8 +43,19 @@ bool read_whole_file(const std::string &path, std::vector<unsigned char> &bytes,
 // would be when a link names none yet); path itself when it is no link.
 std::string followed_path(const std::string &path);
 
-// Whether two paths name the same existing file (links followed, hard links found).
+// Whether two paths name the same file (links followed, hard links found), or the same place
+// for a file when one of them is not there yet.
 bool same_file(const std::string &a, const std::string &b);
+
+// A file a run names, and what it is to the run ("the disk in drive 0", "--screenshot").
+struct NamedFile {
+    std::string path;
+    std::string role;
+};
+// No output is one of the inputs, by whatever path or link it is named: false with "OUT for
+// ROLE: it is INPUT-ROLE (IN)", so that a run never writes over a file it reads.
+bool outputs_spare_inputs(const std::vector<NamedFile> &outputs, const std::vector<NamedFile> &inputs,
+                          std::string &error);
 
 // Writes bytes to a new file in path's folder and renames it over path, so that path holds
 // either its old content or the new one whatever happens to the write. A file that exists is
