@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/file_checks.h"
+#include "app/savestate.h"
 #include "app/script.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -44,6 +45,12 @@ bool check_outputs(const Settings &s, const std::vector<ScriptAction> &script, s
     std::vector<NamedFile> inputs = {{s.k7, "the cassette"}, {s.m7, "the cartridge"}, {s.script, "the script"},
                                      {s.load_state, "the state to start from"}};
     for (int d = 0; d < 4; d++) inputs.push_back({s.disk(d), "the disk in drive " + std::to_string(d)});
+    MediaSlots state;  // the media of the state the run starts from are read too
+    if (!s.load_state.empty() && read_state_media(s.load_state, state)) {
+        for (int d = 0; d < 4; d++) inputs.push_back({state.disk[d], "the disk in drive " + std::to_string(d) + " of the state"});
+        inputs.push_back({state.k7, "the cassette of the state"});
+        inputs.push_back({state.m7, "the cartridge of the state"});
+    }
     for (const RomImage &rom : rom_images)
         inputs.push_back({(s.bios.empty() ? DEFAULT_BIOS : s.bios) + std::string("/") + rom.file, "a ROM image"});
     if (!outputs_spare_inputs(outputs, inputs, error)) return false;

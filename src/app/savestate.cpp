@@ -193,6 +193,25 @@ bool restore_state(const std::vector<uint8_t> &bytes, std::string &why, std::vec
     return true;
 }
 
+// Its media section alone, which needs no bank of the running machine (the page table does).
+bool read_state_media(const std::string &path, MediaSlots &media) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    size_t end = 0;
+    if (!read_whole(path, bytes, why) || !check_frame(bytes, end, why)) return false;
+    for (size_t p = HEADER; end - p >= SECTION_HEADER;) {
+        const size_t length = le32(&bytes[p + 4]);
+        if (length > end - p - SECTION_HEADER) return false;
+        if (std::memcmp(&bytes[p], "MEDI", 4) == 0) {
+            StateReader r(&bytes[p + SECTION_HEADER], &bytes[p + SECTION_HEADER] + length);
+            r.get("MEDI", media);
+            return r.ok();
+        }
+        p += SECTION_HEADER + length;
+    }
+    return false;
+}
+
 std::string restored_media() {
     const MediaSlots m = media_in_slots();
     std::string line;

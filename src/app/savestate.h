@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/media_slots.h"
+
 namespace ostra {
 
 constexpr uint32_t STATE_FORMAT_VERSION = 1;
@@ -19,6 +21,9 @@ std::vector<uint8_t> encode_state();
 // command line makes for its slot (app/media.h): one that does not, or can no longer be
 // opened, leaves its slot empty and is told in `problems`; the rest is restored.
 bool restore_state(const std::vector<uint8_t> &bytes, std::string &why, std::vector<std::string> &problems);
+// The media that the state file names, read without restoring anything; false when the file
+// is no state this version reads.
+bool read_state_media(const std::string &path, MediaSlots &media);
 // The media in the slots after a restore, as it tells them: "drive 0 a.sap, cassette t.k7",
 // or "no media".
 std::string restored_media();

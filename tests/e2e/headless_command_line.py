@@ -87,7 +87,12 @@ class CommandLineTest(unittest.TestCase):
             (["--screenshot", "shot.jpg"], "cannot write shot.jpg: --screenshot writes a PNG picture, its name ends in .png"),
             (["--screenshot-folder", "pictures"], "cannot write pictures into pictures: no such folder (--screenshot-folder)"),
         ]
+        cases.append((["--load-state", "named.state", "--screenshot", "disk.png"],
+                      "cannot write disk.png for --screenshot: it is the disk in drive 0 of the state (disk.png)"))
+        files.update({"disk.png": disk, "save.txt": "2 save-state named.state\n"})
         with harness.Headless(files=files) as h:
+            result = h.run("--headless", "--frames", 3, "--disk0", "disk.png", "--script", "save.txt")
+            self.assertEqual(result.returncode, 0, result.stderr)  # a state naming disk.png in drive 0
             os.symlink("cart.m7", h.path("link.txt"))
             os.link(h.path("disk.sap"), h.path("hard.sap"))
             before = {name: h.read(name) for name, _ in h.listing()}
