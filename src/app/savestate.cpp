@@ -149,7 +149,7 @@ bool replaceable(const std::string &path, std::string &why) {
 void check_state_media(MediaSlots &m, std::vector<std::string> &problems) {
     auto check = [&problems](std::string &path, MediumKind kind, const std::string &left_out) {
         std::string error;
-        if (path.empty() || check_medium(kind, path, error)) return;
+        if (path.empty() || check_medium(path, kind, error)) return;
         problems.push_back(left_out + error);
         path.clear();
     };

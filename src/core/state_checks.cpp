@@ -152,10 +152,14 @@ void check_devices(const MachineState &s, Checker &c) {
 }
 
 // Paths are the host's: a NUL byte would make them name another file than the one saved.
-void check_media(const MediaSlots &m, Checker &c) {
+void check_media(const MediaSlots &m, const Cartridge &t2, Checker &c) {
     for (const std::string *path : {&m.disk[0], &m.disk[1], &m.disk[2], &m.disk[3], &m.k7, &m.m7})
         if (path->find('\0') != std::string::npos) c.fail("a medium's path holds a NUL byte");
+    c.each("disk_face", m.disk_face, 0, 1);
     c.in("k7_position", m.k7_position, 0, INT64_MAX);
+    c.in("t2", t2.t2, 0, 1);
+    c.in("page", t2.page, 0, T2_PAGES - 1);
+    c.in("step", t2.step, 0, 3);
 }
 
 }  // namespace
@@ -168,7 +172,7 @@ bool machine_state_in_range(const MachineState &s, std::string &why) {
     c.in("vbl", s.timebase.vbl, 0, LAST_VBL);
     check_video(s.video, s.timebase.vbl, c);
     check_devices(s, c);
-    check_media(s.media, c);
+    check_media(s.media, s.cartridge.t2, c);
     return c.ok(why);
 }
 

@@ -65,10 +65,8 @@ void reset_machine() {
     mode80_vbl = 0;
     reset_sound();  // an empty event ring, as start-up leaves it
     // No disk in any face, no cassette in the reader.
-    for (int d = 0; d < 4; d++) {
-        SAPfile[d] = 0;
-        SAPfname[d].clear();
-    }
+    for (int d = 0; d < 4; d++) eject_disk(d);
+    cartridge = {};
     s_directThomDisk = 0;
     crc = crc2 = 0;
     crczelkin_temp = 0;
