@@ -69,8 +69,10 @@ bool watch_breakpoint;
 
 // Runs the processor up to `target` in stretches, each up to the next event: the target, or
 // the cycle at which the timer raises IRQ. A stretch that an instruction ended early comes
-// back here at once.
-void run_to(uint32_t target) {
+// back here at once. Its instruction loops start at the same place of a cache line whatever
+// the code before them: where they fell otherwise, the same host instructions ran up to 13%
+// slower (measured on the headless benchmark).
+[[gnu::aligned(64)]] void run_to(uint32_t target) {
     for (;;) {
         if (__builtin_expect(cl >= attend_at, 0)) attend_events();
         const uint32_t stop = attend_at < target ? attend_at : target;
