@@ -14,5 +14,8 @@ extern DIALOG k7dial[];     // cassette
 // (whatever closed the dialog). Sound switched on without a device stays off.
 void preset_options();
 void read_back_options();
+// The keyboard mode the settings ask for: symbolic when chosen, or when none is chosen and the
+// X server's layout is not French.
+bool symbolic_chosen();
 
 }  // namespace ostra

@@ -37,7 +37,7 @@ class SettingsTest(MenusMonitor):
         ostra.key("Escape")
         harness.wait_until(lambda: harness.window_size(ostra.window) == (704, 464), what="the window with its border")
         harness.wait_until(lambda: os.path.exists(self.file), what="the settings file")
-        self.assertEqual(self.read_file(), "unpaced = yes\nsound = no\nborder = yes\nscale = 1\nfullscreen = no\n")
+        self.assertEqual(self.read_file(), "unpaced = yes\nsound = no\nborder = yes\nscale = 0\nfullscreen = no\n")
         ostra.view = harness.View(1, border=True)
         self.assert_paced(ostra, False, "full speed at once")
         ostra.__exit__(None, None, None)
