@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "app/front_ends.h"
@@ -43,6 +46,37 @@ int mouse_b_or_end_of_run() {
     if (status >= 0) quit_program(status);
     show_dialog_layer();
     return allegro_mouse_b();
+}
+
+// Allegro's own dialog texts (the file selector's "Cancel") in French. Allegro reads its
+// translations only from a "frtext.cfg" that it finds, by the ALLEGRO variable among others:
+// one is written into a folder of its own for the time of that reading, then removed. The
+// configuration Allegro reads its drivers from is left as it was. Nothing changes on a failure.
+void use_french_dialog_texts() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    char folder[] = "/tmp/ostra-texts-XXXXXX";
+    if (!mkdtemp(folder)) return;
+    const fs::path file = fs::path(folder) / "frtext.cfg";
+    if (FILE *f = std::fopen(file.c_str(), "w")) {
+        std::fputs("[language]\nCancel = Annuler\n", f);
+        const bool written = std::fclose(f) == 0;
+        const char *was = std::getenv("ALLEGRO");
+        const std::string kept = was ? was : "";
+        if (written && setenv("ALLEGRO", folder, 1) == 0) {
+            static const char language[] = "[system]\nlanguage = fr\n";
+            push_config_state();
+            set_config_data(language, sizeof language - 1);
+            reload_config_texts(nullptr);
+            pop_config_state();
+            if (was) {
+                setenv("ALLEGRO", kept.c_str(), 1);
+            } else {
+                unsetenv("ALLEGRO");
+            }
+        }
+    }
+    fs::remove_all(folder, ec);
 }
 
 // A scale asked for that does not fit the screen is said once, until another is asked for.
@@ -83,6 +117,7 @@ class WindowHost : public ProgramHost {
         if (!library_ok_) return no_window();
         load_kept_settings();  // the window's choices of earlier runs (a headless run has none)
         install_timer();  // Allegro's own keyboard, mouse and dialogs rely on it
+        use_french_dialog_texts();
         install_keyboard();
         learn_key_layout();
         use_symbolic_keys(symbolic_chosen());

@@ -153,7 +153,9 @@ class MenusTest(MenusMonitor):
         # The greyed entry says why it is.
         for line in ["DIRECT DISK 0 : l'accès direct à un", "vrai lecteur n'est pas proposé."]:
             self.assertIsNotNone(harness.find_text(shot, line, BLUE, (310, 138, 314, 36)), line)
-        self.keep(self.press(ostra, "0", "Choisissez votre DISK 0"), "disk_selector.png")
+        shot = self.press(ostra, "0", "Choisissez votre DISK 0")
+        self.keep(shot, "disk_selector.png")
+        self.assertIsNotNone(harness.find_text(shot, "Annuler", BLUE), "the selector's buttons in French")
         self.choose_file(ostra, "test.sap")
         self.wait_bytes(ostra, SECTOR, data, "track 0 sector 1 in video memory")
 
