@@ -54,10 +54,6 @@ int canvas_mouse_y() { return down.canvas(mouse_y); }
 unsigned char *kept_row(int r) { return &shown[static_cast<size_t>(r) * across.shown]; }
 
 bool canvas_ready(int w, int h) {
-    if (canvas && (canvas->w != w || canvas->h != h)) {
-        destroy_bitmap(canvas);
-        canvas = nullptr;
-    }
     if (!canvas) canvas = create_bitmap_ex(8, w, h);
     return canvas != nullptr;
 }
@@ -114,6 +110,7 @@ void open_dialog_layer() {
     show_mouse(screen);
 }
 
+// The canvas goes with the layer: no bitmap outlives Allegro at the program's end.
 void close_dialog_layer() {
     if (depth == 0 || --depth > 0 || !dialog_layer_open()) return;
     hand_over(every_row);
@@ -121,6 +118,8 @@ void close_dialog_layer() {
     gui_set_screen(nullptr);
     gui_mouse_x = allegro_mouse_x;
     gui_mouse_y = allegro_mouse_y;
+    destroy_bitmap(canvas);
+    canvas = nullptr;
 }
 
 bool dialog_layer_open() { return depth > 0 && canvas && gui_get_screen() == canvas; }
