@@ -24,12 +24,12 @@
 #include "app/front_ends.h"
 #include "app/startup.h"
 #include "asm/assembler.h"
+#include "core/breakpoint.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "core/step.h"
 #include "cpu/cpu.h"
 #include "programs.h"
-#include "ui/debugger.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "core/breakpoint.h"
 #include "core/memory.h"
 #include "core/step.h"
 #include "cpu/cpu.h"
 #include "hw/io.h"
-#include "ui/debugger.h"
 
 namespace {
 

@@ -32,9 +32,11 @@ int main(int argc, char **argv) {
     const int status = parse_command_line(argc, argv, settings);
     if (status >= 0) return status;
     // Every file is checked before anything is loaded or written.
-    std::string error;
-    if (!check_media(settings, error))
-        return refuse("cannot load " + error, "Impossible de charger " + file_problem_in_french(error));
+    std::string error, french;
+    if (!check_media(settings, error, &french)) {
+        const std::string path = error.substr(0, error.find(": "));
+        return refuse("cannot load " + error, "Impossible de charger " + path + " : " + french);
+    }
     if (!settings.load_state.empty() && !input_path_ok(settings.load_state, error))
         return refuse("cannot load " + settings.load_state + ": " + error,
                       "Impossible de charger l'état " + file_problem_in_french(settings.load_state + ": " + error));

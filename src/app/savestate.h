@@ -7,7 +7,7 @@
 
 namespace ostra {
 
-constexpr uint32_t STATE_FORMAT_VERSION = 1;
+constexpr uint32_t STATE_FORMAT_VERSION = 2;
 
 // The running machine as the bytes of a state file.
 std::vector<uint8_t> encode_state();

@@ -99,7 +99,7 @@ class StartupTest(unittest.TestCase):
             ("a missing ROM image", dict(missing=["basic1.rom"]), "Manque le fichier :bios/basic1.rom",
              "Manque le fichier :bios/basic1.rom\n", BANNER + BANK_LINES),
             ("a refused medium", dict(args=["disks/short.sap"], files={"disks/short.sap": b"SAP"}),
-             "Impossible de charger disks/short.sap : tronqué ou pas une",
+             "Impossible de charger disks/short.sap : 3 octets : aucune",
              "ostra: cannot load disks/short.sap: truncated or not a SAP image: 3 bytes is not a 66-byte header "
              "and whole tracks of 16 262-byte sectors\n", ""),
         ]

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/breakpoint.h"
 #include "core/hooks.h"
 #include "core/machine.h"
 #include "core/memory.h"
@@ -21,7 +22,6 @@
 #include "hw/pointer.h"
 #include "hw/sound.h"
 #include "hw/video.h"
-#include "ui/debugger.h"
 
 namespace {
 

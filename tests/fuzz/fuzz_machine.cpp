@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "app/front_ends.h"
+#include "core/breakpoint.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
@@ -21,7 +22,6 @@
 #include "hw/disk.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
-#include "ui/debugger.h"
 
 namespace ostra::fuzz {
 

@@ -142,7 +142,7 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
              put_le32(b, 8, STATE_FORMAT_VERSION + 1);
              return b;
          },
-         "format version 2, this Ostra reads version 1"},
+         "format version 3, this Ostra reads version 2"},
         {"bytes after its end", [](Bytes b) { b.push_back(0); return b; },
          "corrupt: " + std::to_string(n + 1) + " bytes where its header says " + std::to_string(n)},
         {"a section this version does not know",
@@ -197,6 +197,26 @@ TEST_F(SaveStateTest, MediaGoBackAndAMissingOneLeavesItsSlotEmpty) {
     EXPECT_TRUE(SAPfile[0] && !SAPfile[1] && !SAPfile[2] && !SAPfile[3]);
     EXPECT_EQ(k7_read_byte(), 13) << "the tape wound to where it was";
     EXPECT_EQ(PC, 0x1234u) << "the rest restored";
+}
+
+// A two-face FD in drives 0 and 1, and its face 0 alone in drive 3: each drive gets its face of
+// the image back, its format known again from the name.
+TEST_F(SaveStateTest, EachDriveGetsItsFaceBack) {
+    const std::string fd = temp_dir() + "/two.fd";
+    write_file(fd, std::vector<uint8_t>(655360, 0xE5));
+    ASSERT_TRUE(LoadSAP(fd, 0) && LoadSAP(fd, 3));
+    const Bytes saved = encode_state();
+    for (int d = 0; d < 4; d++) eject_disk(d);
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(saved, why, problems)) << why;
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(SAPfile[0] && SAPfile[1] && !SAPfile[2] && SAPfile[3]);
+    EXPECT_EQ(SAPfname[1], fd);
+    EXPECT_EQ(disk_face[0], 0);
+    EXPECT_EQ(disk_face[1], 1);
+    EXPECT_EQ(disk_face[3], 0);
+    EXPECT_EQ(&drive_format(1), &fd_format());
 }
 
 }  // namespace
