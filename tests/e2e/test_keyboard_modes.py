@@ -1,7 +1,8 @@
 """The keyboard's two modes in the real window, on the built-in firmware's monitor: on the X
 server's US layout (Xvfb's own) the symbolic mode is the default and types what the keys show,
 "M 6000" as typed; the positional mode types the TO8 keys at the PC keys' places, as a French
-keyboard has them ("M -ààà" for the same keys). On a French layout the default is positional.
+keyboard has them ("m -ààà" for the keys of "m 6000"). On a French layout the default is
+positional.
 The options menu shows the mode in use and switches it."""
 import os
 import sys
@@ -48,14 +49,17 @@ class KeyboardModesTest(unittest.TestCase):
             ostra.screenshot()), what="the options menu")
 
     def test_each_mode_on_a_us_layout(self):
-        cases = [  # (arguments, what the monitor shows, the radio button selected)
-            ([], "m 6000", SYMBOLIC),
-            (["--keyboard", "positional"], "m -ààà", POSITIONAL),
+        # (arguments, what is typed, what the monitor shows, the radio button selected). xdotool
+        # types a capital with Shift in its key events' state alone, which the positional keys do
+        # not see: the positional case types small letters.
+        cases = [
+            ([], "M 6000", "M 6000", SYMBOLIC),
+            (["--keyboard", "positional"], "m 6000", "m -ààà", POSITIONAL),
         ]
-        for args, shows, selected in cases:
+        for args, typed, shows, selected in cases:
             with self.subTest(args):
                 ostra = self.start(args)
-                self.monitor_line(ostra, "m 6000", shows)
+                self.monitor_line(ostra, typed, shows)
                 shot = self.options_menu(ostra)
                 self.assertTrue(radio_selected(shot, selected), "the mode in use is the one selected")
                 self.assertFalse(radio_selected(shot, POSITIONAL if selected == SYMBOLIC else SYMBOLIC))
