@@ -163,8 +163,12 @@ class DebuggerTest(unittest.TestCase):
         self.assertTrue(self.field_shows("%x" % loop))
         self.focus_field()
         ostra.key("g")
-        shot = self.wait_pc(loop, "the breakpoint at the top of the monitor's loop")
-        self.assertIsNotNone(harness.find_text(shot, "Point d'arrêt : %04X" % loop, BLACK, KEYS))
+        self.wait_pc(loop, "the breakpoint at the top of the monitor's loop")
+        # The dialog draws its boxes one after the other: a picture taken between two of them
+        # shows the new PC beside the keys box of before.
+        shot = harness.wait_until(
+            lambda: (lambda s: s if harness.find_text(s, "Point d'arrêt : %04X" % loop, BLACK, KEYS)
+                     else None)(ostra.screenshot()), what="the keys box naming the breakpoint")
         self.assertEqual(self.listing_addresses(shot)[1][0], "%04X" % loop)
 
         # Into the frame routine, where the beam bit that it waits for cannot change while
