@@ -2,6 +2,7 @@
 // frames until the run ends.
 #include <allegro.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "app/captures.h"
@@ -29,6 +30,9 @@ int refuse(const std::string &what, const std::string &in_french) {
 
 int main(int argc, char **argv) {
     using namespace ostra;
+    // A file-size limit makes a write fail with an error instead of killing the program in the
+    // middle of it: the state or picture is told as not written, the captures are finished.
+    std::signal(SIGXFSZ, SIG_IGN);
     const int status = parse_command_line(argc, argv, settings);
     if (status >= 0) return status;
     // Every file is checked before anything is loaded or written.
@@ -45,7 +49,7 @@ int main(int argc, char **argv) {
     if (!settings.script.empty() && !read_script(settings.script, script, error)) return refuse(error, "");
     std::u32string typed;
     if (text_to_type(settings.type, typed, error)) add_typing(typed, settings.type_at, script);
-    if (!check_outputs(settings, error))
+    if (!check_outputs(settings, script, error))
         return refuse("cannot write " + error, "Impossible d'écrire " + file_problem_in_french(error));
 
     use_host(settings.headless ? headless_host(script) : window_host());

@@ -6,8 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <variant>
 
@@ -76,7 +78,7 @@ const Option options[] = {
     {"--wav", "FILE.wav", &Settings::wav, "The whole run's sound as a WAV file (10000 Hz, 8-bit, mono)"},
     {"--type", "TEXT", &Settings::type,
      "Type TEXT on the French keyboard, a key every few frames (\\n is the Entrée key; headless runs)"},
-    {"--type-at", "FRAME", &Settings::type_at, "Frame at which --type starts typing", 0},
+    {"--type-at", "FRAME", &Settings::type_at, "Frame at which --type starts typing", 0, LAST_FRAME},
     {"--script", "FILE", &Settings::script,
      "Timed input and actions, one 'FRAME ACTION ARGS' a line (headless runs; see the README)"},
     {"--trace", "FILE", &Settings::trace, "One line per executed instruction into FILE"},
@@ -110,14 +112,19 @@ const Option *kept_option(const std::string &key) {
     return nullptr;
 }
 
-// A whole number from least to most; says so when it is not.
+// A whole number from least to most; says so when it is not, a number past what a long holds
+// included (CLI11's own conversion would take it as the largest long).
 CLI::Validator in_range(long least, long most) {
     return CLI::Validator(
         [least, most](std::string &text) {
             long v = 0;
             if (!CLI::detail::lexical_cast(text, v)) return "'" + text + "' is not a whole number";
+            errno = 0;
+            v = std::strtol(text.c_str(), nullptr, 0);  // as CLI11 reads it: 0x hexadecimal too
+            const bool past = errno == ERANGE;
             if (v < least) return "must be " + std::to_string(least) + " or more, not " + text;
-            return v > most ? "must be " + std::to_string(most) + " or less, not " + text : std::string();
+            return v > most || (past && v > 0) ? "must be " + std::to_string(most) + " or less, not " + text
+                                               : std::string();
         },
         "");
 }
@@ -222,6 +229,12 @@ std::vector<std::pair<std::string, std::string>> kept_values(const Settings &s) 
     for (const Option &o : options)
         if (o.kept) values.emplace_back(key_of(o), text_of(s, o));
     return values;
+}
+
+std::string setting_key(const SettingField &field) {
+    for (const Option &o : options)
+        if (o.kept && o.field == field) return key_of(o);
+    return "";
 }
 
 bool set_kept_value(Settings &s, const std::string &key, const std::string &value, std::string &why) {

@@ -64,6 +64,8 @@ int parse_command_line(int argc, char **argv, Settings &s);
 // The kept settings as the settings file writes them: key (the option's name without "--")
 // and value ("yes" or "no", a number, a folder), in the table's order.
 std::vector<std::pair<std::string, std::string>> kept_values(const Settings &s);
+// The key of a kept setting (its option's name without "--"); "" for a setting not kept.
+std::string setting_key(const SettingField &field);
 // One line of a settings file, read as the command line reads "--key=value": true, or false
 // with the reason (an unknown key, a value the option refuses).
 bool set_kept_value(Settings &s, const std::string &key, const std::string &value, std::string &why);

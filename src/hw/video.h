@@ -47,6 +47,7 @@ STATE_LISTS_EVERY_MEMBER(Video);
 extern Video video;
 inline int &screen_refresh = video.screen_refresh;
 inline int &mode80_vbl = video.mode80_vbl;
+constexpr int SWITCH80_DELAY = 150;  // 50 Hz ticks from the 0x2A write to the 80-column switch-over
 
 // Display-mode codes of the gate array (register 0xE7DC) that the drawing knows; any other
 // code shows 40 columns with colour attributes.

@@ -186,12 +186,15 @@ void describe_media() {
 void options_menu() {
     set_menu_colours();
     preset_options();
+    const Settings shown = shown_options();
     const int chosen = show(menudial2);
     read_back_options();
+    // Only what the user changed here is kept: the command line's options, F11, Alt+Enter and
+    // a host without sound or full screen are for this run.
+    keep_changed_settings(shown, {&Settings::unpaced, &Settings::sound, &Settings::border, &Settings::scale,
+                                  &Settings::fullscreen, &Settings::keyboard});
     host().open_display();  // the window as the options now ask (kept as it is if they did not change)
     use_symbolic_keys(symbolic_chosen());
-    keep_settings({&Settings::unpaced, &Settings::sound, &Settings::border, &Settings::scale, &Settings::fullscreen,
-                   &Settings::keyboard});
     if (chosen == OPT_SOFT_RESET) soft_reset();
     if (chosen == OPT_HARD_RESET) ColdReset();
     if (chosen == OPT_SAVE_STATE) menu_save_state();
@@ -322,20 +325,32 @@ void preset_options() {
     set_selected(menudial2[OPT_SYMBOLIC], symbolic_chosen());
 }
 
-// A scale or keyboard mode other than the one shown becomes the setting; the one shown leaves
-// the setting as it was (to the host when it was).
-void read_back_options() {
-    settings.unpaced = !selected(menudial2[OPT_EXACTE]);
-    follow_speed_setting();
-    settings.sound = selected(menudial2[OPT_SON]);
-    switch_sound(settings.sound);
-    settings.border = selected(menudial2[OPT_BORDER]);
-    settings.fullscreen = selected(menudial2[OPT_FULL_SCREEN]);
-    const int shown = scale_in_use();
+// The buttons as the settings: a scale or keyboard mode other than the one shown at the
+// opening becomes the setting; the one shown leaves the setting as it was (to the host when it
+// was: the largest scale that fits, the layout's mode).
+Settings shown_options() {
+    Settings s = settings;
+    s.unpaced = !selected(menudial2[OPT_EXACTE]);
+    s.sound = selected(menudial2[OPT_SON]);
+    s.border = selected(menudial2[OPT_BORDER]);
+    s.fullscreen = selected(menudial2[OPT_FULL_SCREEN]);
     for (int n = 1; n <= MAX_SCALE; n++)
-        if (selected(menudial2[OPT_SCALE_1 + n - 1]) && n != shown) settings.scale = n;
+        if (selected(menudial2[OPT_SCALE_1 + n - 1]) && n != scale_in_use()) s.scale = n;
     const bool symbolic = selected(menudial2[OPT_SYMBOLIC]);
-    if (symbolic != symbolic_chosen()) settings.keyboard = symbolic ? "symbolic" : "positional";
+    if (symbolic != symbolic_chosen()) s.keyboard = symbolic ? "symbolic" : "positional";
+    return s;
+}
+
+void read_back_options() {
+    const Settings shown = shown_options();
+    settings.unpaced = shown.unpaced;
+    follow_speed_setting();
+    settings.sound = shown.sound;
+    switch_sound(settings.sound);
+    settings.border = shown.border;
+    settings.fullscreen = shown.fullscreen;
+    settings.scale = shown.scale;
+    settings.keyboard = shown.keyboard;
 }
 
 // The reset line: PC from the reset vector, and a waiting processor runs again.

@@ -49,6 +49,8 @@ bool load_from(const std::string &path) {
         note_problem(path, error);
         return false;
     }
+    std::printf("ostra: %s restored: %s\n", path.c_str(), restored_media().c_str());
+    std::fflush(stdout);
     if (problems.empty()) return true;
     note_media(path, problems);
     return false;

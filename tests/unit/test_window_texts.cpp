@@ -26,6 +26,8 @@ TEST(WindowTextsTest, ReasonsInFrench) {
         {"section 'CPU' is missing", "la section 'CPU' manque"},
         {"unknown section 'XYZ'", "section inconnue 'XYZ'"},
         {"no such folder shots", "pas de dossier shots"},
+        {"drive 0 left empty: x.sap: is a folder", "lecteur 0 laissé vide : x.sap : est un dossier"},
+        {"cannot be read: not replaced", "ne peut pas être lu : il n'est pas remplacé"},
         {"something new", "something new"},  // a phrase it does not know stays
         {"", ""},
     };
