@@ -113,6 +113,8 @@ void hand_host_to(Dialog dialog) {
 
 bool host_holds_key(int allegro_key) { return host().holds_key(allegro_key); }
 
+}  // namespace
+
 void open_command() {
     switch (command) {
         case 2: hand_host_to(Dialog::options_menu); break;
@@ -132,6 +134,8 @@ void open_command() {
         default: hand_host_to(Dialog::main_menu); break;
     }
 }
+
+namespace {
 
 // The 50 Hz timer interrupt, due when vbl is a multiple of the divisor set in 0xE7C7.
 void timer_interrupt(uint32_t *exact_cl) {
