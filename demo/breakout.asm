@@ -2,7 +2,8 @@
 * Casse-briques, the demo of Ostra's firmware: a breakout game for the TO8, written against
 * the firmware's entry points (../firmware/ostra.inc) and a few of the TO8's registers
 * (to8.inc). The paddle goes with the arrow keys or joystick 0; Space or the joystick's
-* button serves; P pauses; Q on the title goes back to the firmware.
+* button serves; P pauses; Q on the title, or Q twice during play (the pause, then its
+* answer), goes back to the firmware.
 *
 * The same bytes, assembled at $0000 (layout.inc), are ROM bank 2 of Ostra's firmware, which
 * the start screen's "5" runs, and the program of the boot disk ostra-demo.sap (boot.asm).
@@ -23,8 +24,8 @@
         BRA     main            ; CARTRUN, where the firmware and the boot sector call it
         FDB     PROGEND         ; PROGLEN, for the boot sector
 
-* The 16-colour mode, the ports and the clock, then the title, a game and its end, until Q;
-* back in the firmware, which puts its text screen back.
+* The 16-colour mode, the ports and the clock, then the title, a game and its end, until Q
+* on the title or at a pause; back in the firmware, which puts its text screen back.
 main    LDA     #VARS>>8
         TFR     A,DP            ; the variables in the direct page
         LDA     #MODE16
@@ -39,6 +40,7 @@ main    LDA     #VARS>>8
 again@  JSR     title
         BCS     quit@
         JSR     play
+        BCS     quit@
         JSR     gameover
         BRA     again@
 quit@   JSR     portsoff
