@@ -64,14 +64,16 @@ bool fail(std::string &why, const std::string &reason) {
 }
 
 // The header, length and checksum of a whole file; the sections' bytes are [HEADER, end).
-bool check_frame(const std::vector<uint8_t> &bytes, size_t &end, std::string &why) {
+bool check_frame(const std::vector<uint8_t> &bytes, size_t &end, uint32_t &version, std::string &why) {
     const size_t n = bytes.size();
     const size_t magic = std::min(n, sizeof MAGIC);
     if (magic && std::memcmp(bytes.data(), MAGIC, magic) != 0) return fail(why, "not an Ostra state file");
     if (n < HEADER + TRAILER) return fail(why, "truncated: " + std::to_string(n) + " bytes");
-    const uint32_t version = le32(&bytes[8]);
-    if (version != STATE_FORMAT_VERSION)
-        return fail(why, "format version " + std::to_string(version) + ", this Ostra reads version " +
+    version = le32(&bytes[8]);
+    if (version < OLDEST_STATE_VERSION || version > STATE_FORMAT_VERSION)
+        return fail(why, "format version " + std::to_string(version) + ", this Ostra reads versions " +
+                             std::to_string(OLDEST_STATE_VERSION) +
+                             (STATE_FORMAT_VERSION == OLDEST_STATE_VERSION + 1 ? " and " : " to ") +
                              std::to_string(STATE_FORMAT_VERSION));
     const size_t length = le32(&bytes[12]);
     if (n < length) return fail(why, "truncated: " + std::to_string(n) + " of " + std::to_string(length) + " bytes");
@@ -84,7 +86,8 @@ bool check_frame(const std::vector<uint8_t> &bytes, size_t &end, std::string &wh
 
 bool decode(const std::vector<uint8_t> &bytes, MachineState &s, std::string &why) {
     size_t end = 0;
-    if (!check_frame(bytes, end, why)) return false;
+    uint32_t version = 0;
+    if (!check_frame(bytes, end, version, why)) return false;
     std::vector<std::string> seen;
     for (size_t p = HEADER; p < end;) {
         if (end - p < SECTION_HEADER) return fail(why, "corrupt: a section header is cut short");
@@ -94,7 +97,7 @@ bool decode(const std::vector<uint8_t> &bytes, MachineState &s, std::string &why
         if (length > end - p) return fail(why, "corrupt: section " + shown(name) + " runs past the end");
         bool known = false;
         visit_sections(s, [&](const char *section, auto &part) {
-            if (known || std::memcmp(section, name, 4) != 0) return;
+            if (known || std::memcmp(section, name, 4) != 0 || !version_holds_section(version, section)) return;
             known = true;
             StateReader r(&bytes[p], &bytes[p] + length);
             r.get(section, part);
@@ -110,9 +113,11 @@ bool decode(const std::vector<uint8_t> &bytes, MachineState &s, std::string &why
         p += length;
     }
     visit_sections(s, [&](const char *section, auto &) {
-        if (why.empty() && std::find(seen.begin(), seen.end(), section) == seen.end())
+        if (why.empty() && version_holds_section(version, section) &&
+            std::find(seen.begin(), seen.end(), section) == seen.end())
             fail(why, "section " + shown(reinterpret_cast<const uint8_t *>(section)) + " is missing");
     });
+    if (why.empty()) complete_older_state(s, version);
     return why.empty() && machine_state_in_range(s, why);
 }
 
@@ -198,7 +203,8 @@ bool read_state_media(const std::string &path, MediaSlots &media) {
     std::vector<uint8_t> bytes;
     std::string why;
     size_t end = 0;
-    if (!read_whole(path, bytes, why) || !check_frame(bytes, end, why)) return false;
+    uint32_t version = 0;
+    if (!read_whole(path, bytes, why) || !check_frame(bytes, end, version, why)) return false;
     for (size_t p = HEADER; end - p >= SECTION_HEADER;) {
         const size_t length = le32(&bytes[p + 4]);
         if (length > end - p - SECTION_HEADER) return false;

@@ -1,12 +1,15 @@
-// The frame loop: 312 lines of 64 cycles, the beam bits of 0xE7E7, the keyboard and timer
-// interrupts, the end-of-frame sound and pacing, and the menus and debugger between frames.
-// Time is the frame count: the 50 Hz tick vbl advances once per emulated frame, and the host
-// only paces frames to real time (when real-time speed is on). The host's own timeline (its
-// script, --frames) counts the frames this run has made, whatever vbl a restored state brought.
+// The frame loop: 312 lines of 64 cycles, the beam bits of 0xE7E7, the IRQ line, the
+// end-of-frame sound and pacing, and the menus and debugger between frames. The processor
+// runs in straight stretches up to the next event: a change of the beam bits, the cycle at
+// which the MC6846's timer raises IRQ, the end of the frame. Time is the frame count: the
+// 50 Hz tick vbl advances once per emulated frame, and the host only paces frames to real
+// time (when real-time speed is on). The host's own timeline (its script, --frames) counts
+// the frames this run has made, whatever vbl a restored state brought.
 #include "core/breakpoint.h"
 #include "core/host.h"
 #include "core/machine.h"
 #include "core/step.h"
+#include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/pointer.h"
@@ -27,26 +30,26 @@ namespace {
 // Lines are 12 cycles of left border, 40 of picture (beam bit 5 set) and 12 of right border.
 constexpr uint32_t LINE_SIDE = 12;
 constexpr uint32_t LINE_PICTURE = 40;
-constexpr uint32_t TIMER_STRETCH = 80;  // cycles during which port0 bit 0 shows the timer flag
 
 void set_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 | bits); }
 void clear_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 & ~bits); }
 
-// The IRQ line is asserted: the interrupt is taken when the I mask is clear (true); a SYNC
-// wait ends either way.
-bool raise_irq() {
+// The IRQ line, looked at between two stretches whenever something may have changed it or
+// the I mask: a time-out, a timer access, a new wait, I cleared, a key or pointer event.
+// Asserted, it interrupts the processor when the I mask is clear: the entry acknowledges a
+// key's or the pointer's request, while the timer's flag stays until the program clears it
+// (its interrupt is taken again after RTI otherwise). With I set the request waits for an
+// instruction that clears I; a SYNC wait ends either way. A halted processor hears nothing
+// but a reset.
+void interrupt_check() {
+    if (!irq_asserted() || wait == WAIT_HALT) return;
     getcc();
     if (!(CC & 0x10)) {
+        TO_keypressed = 0;
         IRQ();
-        return true;
+    } else if (wait == WAIT_SYNC) {
+        wait = 0;
     }
-    if (wait == WAIT_SYNC) wait = 0;
-    return false;
-}
-
-// At the start of each line: a pending key interrupt is taken once the I mask is clear.
-void keyboard_interrupt_test() {
-    if (TO_keypressed && raise_irq()) TO_keypressed = 0;
 }
 
 // Whether this frame's loops check the breakpoint before each instruction: chosen at the
@@ -55,11 +58,33 @@ void keyboard_interrupt_test() {
 // frame that checks, so a breakpoint set there stops the machine at once too.
 bool watch_breakpoint;
 
-void run_to(uint32_t target) {
-    if (watch_breakpoint)
-        run_instructions<true>(target);
-    else
-        run_instructions<false>(target);
+// The events due before a stretch: the timer's time-outs by now, then the IRQ line; the next
+// attention at the timer's next IRQ cycle (always past the cycle its time-outs were brought
+// up to), unless taking an interrupt asked for it sooner.
+[[gnu::noinline]] void attend_events() {
+    timer_reached(cl);
+    attend_at = timer_irq_cycle;
+    interrupt_check();
+}
+
+// Runs the processor up to `target` in stretches, each up to the next event: the target, or
+// the cycle at which the timer raises IRQ. A stretch that an instruction ended early comes
+// back here at once. Its instruction loops start at the same place of a cache line whatever
+// the code before them: where they fell otherwise, the same host instructions ran up to 13%
+// slower (measured on the headless benchmark).
+[[gnu::aligned(64)]] void run_to(uint32_t target) {
+    for (;;) {
+        if (__builtin_expect(cl >= attend_at, 0)) attend_events();
+        const uint32_t stop = attend_at < target ? attend_at : target;
+        if (watch_breakpoint)
+            run_instructions<true>(stop);
+        else
+            run_instructions<false>(stop);
+        // cl read afresh below, so that the stretch's loop keeps no copy of it for this test
+        // (a copy cost a host instruction per emulated one).
+        asm volatile("" ::: "memory");
+        if (__builtin_expect(cl >= target, 1)) return;
+    }
 }
 
 void run_cycles(uint32_t n, uint32_t *exact_cl) {
@@ -69,7 +94,6 @@ void run_cycles(uint32_t n, uint32_t *exact_cl) {
 
 void Run6809AndSyncOnVideo(int number_of_lines, uint32_t *exact_cl) {
     for (int line = 0; line < number_of_lines; line++) {
-        keyboard_interrupt_test();
         run_cycles(LINE_SIDE, exact_cl);
         set_beam(0x20);
         run_cycles(LINE_PICTURE, exact_cl);
@@ -83,7 +107,6 @@ void Run6809AndSyncOnVideo(int number_of_lines, uint32_t *exact_cl) {
 void RedrawVisibleArea(uint32_t *exact_cl) {
     unsigned vram_addr = 0x4000;
     for (int line = 0; line < 200; line++) {
-        keyboard_interrupt_test();
         run_cycles(LINE_SIDE, exact_cl);
         set_beam(0x20);
         for (int i = 0; i < 20; i++) {
@@ -135,26 +158,13 @@ void open_command() {
     }
 }
 
-namespace {
-
-// The 50 Hz timer interrupt, due when vbl is a multiple of the divisor set in 0xE7C7.
-void timer_interrupt(uint32_t *exact_cl) {
-    const unsigned divisor = (MON[0][IO_TIMER - 0xE000] & 0xFF) / 10 + 1;
-    if (static_cast<unsigned>(vbl) % divisor != 0) return;
-    set_mirrored(port0, IO_PORT0, port0 | 0x01);
-    raise_irq();  // with I set this tick's interrupt is lost
-    run_cycles(TIMER_STRETCH, exact_cl);
-    set_mirrored(port0, IO_PORT0, port0 & ~0x01u);
-}
-
-}  // namespace
-
 // A breakpoint stops the machine in the middle of a frame, inside an instruction loop. The
 // debugger takes the keyboard and pointer as between frames, and gives them back with every
 // register and cell as the breakpoint found them: nothing is reinstalled, and the frame's
 // sound events so far stay in the ring. What the host let go of meanwhile is let go for the
 // TO8 by events of the frames that follow.
 void breakpoint_reached() {
+    catch_up_timer(cl);  // the copies of its counter, which the debugger shows, as they stand
     ShutDownKeyboard();
     ShutDownPointer();
     silence_sound();
@@ -173,6 +183,7 @@ void run_frame() {
     pollKeyEvent();
     if (command) open_command();
     watch_breakpoint = bkpt_pc >= 0;
+    attend_at = 0;  // a key, a restored state, the debugger: the frame looks afresh
 
     uint32_t exact_cl = 0;
     Run6809AndSyncOnVideo(50, &exact_cl);  // top border
@@ -187,14 +198,15 @@ void run_frame() {
     // The pointer's events right after the copy to the screen, so that the light-pen cross
     // drawn for them shows until the next copy instead of being overwritten at once.
     pollPointerEvent();
+    attend_at = 0;
     clear_beam(0x80);
     Run6809AndSyncOnVideo(50, &exact_cl);  // bottom border
     // 0: none pending.
     if (mode80_vbl && vbl - mode80_vbl >= 0) SetGraphicMode(MODE_SWITCH80);
-    timer_interrupt(&exact_cl);
 
     run_to(FRAME_CYCLES);
     cl -= FRAME_CYCLES;
+    timer_frame_ended(FRAME_CYCLES);
 
     CALC_SOUND();
     if (exact) host().pace();

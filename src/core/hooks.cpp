@@ -127,6 +127,13 @@ void patch_rom_hooks() {
     }
 }
 
+bool hook_site(unsigned adr) {
+    const cell *c = &MAPPER[(adr >> 12) & 0xF][adr & 0xFFF];
+    for (const HookPatch &p : hook_patches)
+        if (c == *p.bank + p.offset) return true;
+    return false;
+}
+
 void perif() {
     switch (PC & 0xFFFF) {
         case 0xE0FF: InitDiskCtrl(); break;

@@ -10,8 +10,8 @@ namespace ostra {
 
 constexpr uint32_t FRAME_CYCLES = 19968;  // 312 lines x 64 cycles
 
-// The machine's time base: the 50 Hz tick count, one per emulated frame, from which the frame
-// loop times the MC6846's interrupt (with the divisor in 0xE7C7) and the 80-column switch-over.
+// The machine's time base: the 50 Hz tick count, one per emulated frame, by which the
+// 80-column switch-over is timed. (The MC6846's timer counts cycles of its own.)
 struct Timebase {
     int vbl;  // 50 Hz ticks since start-up
 

@@ -4,12 +4,16 @@
 #include <nettle/sha2.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ostra {
 
 namespace {
 
 constexpr int IO_COPY_CELL = 0x7C0;
+
+// A register's readable copy in a state's copies of monitor bank 0.
+unsigned copy_in(const MachineState &s, unsigned adr) { return s.io.copies[0][adr - IO_FIRST]; }
 
 void cells_to_bytes(const cell *from, uint8_t *to, int n) {
     for (int i = 0; i < n; i++) to[i] = from[i] & 0xFF;
@@ -45,6 +49,7 @@ void capture_machine(MachineState &s) {
     s.cartridge.t2 = cartridge;
     s.io.registers = io;
     for (int k = 0; k < 2; k++) cells_to_bytes(MON[k] + IO_COPY_CELL, s.io.copies[k], IO_COPIES);
+    s.timer = timer;
     s.video = video;
     s.keyboard = {keyboard, uint8_t(MON[1][KEY_CELL]), uint8_t(MON[1][CONTROL_CELL])};
     s.pointer = pointer;
@@ -64,6 +69,8 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     cartridge = s.cartridge.t2;
     io = s.io.registers;
     for (int k = 0; k < 2; k++) bytes_to_cells(s.io.copies[k], MON[k] + IO_COPY_CELL, IO_COPIES);
+    flag_video_pages();  // as the banks and the displayed bank say (older states left out 6-9)
+    timer = s.timer;
     video = s.video;
     keyboard = s.keyboard.keyboard;
     MON[1][KEY_CELL] = s.keyboard.key_cell;
@@ -78,9 +85,29 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
                            std::to_string(cartridge.page));
     // What follows from the state rather than being part of it.
     BSTORE = B1;
+    timer_restored();
     pointer_restored();
     set_host_leds(kb_state);
     video_restored();
+}
+
+bool version_holds_section(uint32_t version, const char *section) {
+    return version > 2 || std::memcmp(section, "TIMR", 4) != 0;
+}
+
+void complete_older_state(MachineState &s, uint32_t version) {
+    if (version > 2) return;
+    // The control and the latch as last written, the counter loaded from the latch at the
+    // state's cycle, the flag (whatever the status copy held) cleared.
+    Mc6846Timer &t = s.timer;
+    t = {};
+    t.control = copy_in(s, IO_TCR);
+    t.latch = t.counter = copy_in(s, IO_TMSB) << 8 | copy_in(s, IO_TLSB);
+    t.msb_buffer = copy_in(s, IO_TMSB);
+    t.lsb_buffer = copy_in(s, IO_TLSB);
+    t.at = static_cast<int>(s.cpu.cl);
+    s.io.registers.port0 &= ~0x01u;
+    for (auto &copies : s.io.copies) copies[IO_PORT0 - IO_FIRST] &= ~0x01u;
 }
 
 }  // namespace ostra

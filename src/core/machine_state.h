@@ -17,6 +17,7 @@
 #include "hw/keyboard.h"
 #include "hw/pointer.h"
 #include "hw/sound.h"
+#include "hw/timer.h"
 #include "hw/video.h"
 
 namespace ostra {
@@ -76,6 +77,7 @@ struct MachineState {
     RamBanks ram;
     CartridgeBank cartridge;
     IoPage io;
+    Mc6846Timer timer;
     Video video;
     KeyboardInput keyboard;
     Pointer pointer;
@@ -93,6 +95,7 @@ void visit_sections(S &s, F &&f) {
     f("RAM ", s.ram);
     f("CART", s.cartridge);
     f("IO  ", s.io);
+    f("TIMR", s.timer);
     f("VIDE", s.video);
     f("KEYB", s.keyboard);
     f("PNTR", s.pointer);
@@ -100,6 +103,15 @@ void visit_sections(S &s, F &&f) {
     f("TIME", s.timebase);
     f("MEDI", s.media);
 }
+
+// The oldest format version a state file may have. Version 2 had no timer section: the
+// MC6846's timer was not emulated, its registers only kept the bytes written to them.
+constexpr uint32_t OLDEST_STATE_VERSION = 2;
+// Whether a state of format `version` holds the section named `section`.
+bool version_holds_section(uint32_t version, const char *section);
+// The parts of a state of an older format version that it does not hold, made from the parts
+// it does: version 2's timer from the copies of its registers, counting from the saved cycle.
+void complete_older_state(MachineState &s, uint32_t version);
 
 // The identity of the ROM images in the banks now.
 void rom_identity(RomIdentity &roms);

@@ -78,7 +78,7 @@ void reset_page_table() {
 
 void flag_video_pages() {
     const cell *shown = RAM[displayed_bank()];
-    for (int p : {0, 1, 2, 3, 10, 11, 12, 13}) IS_VRAM[p] = in_bank(MAPPER[p], shown) ? -1 : 0;
+    for (int p : {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13}) IS_VRAM[p] = in_bank(MAPPER[p], shown) ? -1 : 0;
     find_plain_pages();
 }
 

@@ -76,8 +76,10 @@ inline int load8(unsigned ADR) {
 // Guarded byte write: I/O page, bank select, write-enabled cartridge RAM, ROM protection.
 void map8(unsigned ADR, unsigned OP);
 
-// The video page flags of the banked windows (pages 0-3 and 10-13), set while a page shows
-// the displayed RAM bank (0xE7DD bits 6-7). Every path that maps a bank there calls it.
+// The video page flags of the pages that show a RAM bank the gate array may display: the
+// banked windows (pages 0-3 and 10-13) and RAM bank 1, always at 0x6000-0x9FFF (pages 6-9),
+// set while a page shows the displayed bank (0xE7DD bits 6-7). Every path that maps a bank
+// there, or displays another, calls it.
 void flag_video_pages();
 
 // The page that the processor fetches its instructions from: the cells of the page that

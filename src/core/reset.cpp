@@ -14,6 +14,7 @@ void ColdReset() {
     MAPPER[6][0x0FF] = 0;  // 0x60FF
     cartridge_reset();     // a T.2 starts on page 0
     set_mirrored(port0, IO_PORT0, 0x80);
+    reset_timer();
     set_mirrored(PRC, IO_PRC, 0xFD);
     DDRA2 = 0;
     set_mirrored(ORA2, IO_PA2, 0xFF);
@@ -30,7 +31,7 @@ void ColdReset() {
     S = 0x8000;
     CC = 0;
     setcc(0);
-    wait = 0;  // a reset ends CWAI's and SYNC's waits
+    wait = 0;  // a reset ends CWAI's and SYNC's waits, and a halt
 }
 
 }  // namespace ostra

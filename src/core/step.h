@@ -19,7 +19,7 @@ inline void execute_instruction() {
 // frame loop enters handlers between two steps). The debugger that opens there returns to
 // this step, which runs the instruction at the breakpoint before the next check: continuing
 // from a breakpoint in a loop stops there again on the next pass, not at once. Interrupts are
-// raised by the frame loop at fixed points, never here.
+// taken by the frame loop between stretches, never here.
 inline void instruction_step() {
     checkbkpt();
     execute_instruction();

@@ -1,5 +1,7 @@
 // MC6809 additions, subtractions, multiply, sign extension, decimal adjust and the shifts and
-// rotates on the accumulators and on memory. Only ADD and ADC write the half carry.
+// rotates on the accumulators and on memory, and the undefined opcodes of pages 2 and 3 that
+// the processor runs as an addition whose sum only sets the flags (XADDD, XADDU). Only ADD and
+// ADC write the half carry.
 #include "cpu/handlers.h"
 #include "cpu/operands.h"
 
@@ -41,6 +43,10 @@ inline unsigned ror(unsigned v) {
 }
 
 inline void addd(unsigned w) { set_d(add16(get_d(), w)); }
+// 0x10 0xC3 and the like: ADDD's flags, D unchanged; 0x11 0xC3 and the like: the flags of
+// U with its high byte all ones, plus the operand.
+inline void xaddd(unsigned w) { add16(get_d(), w); }
+inline void xaddu(unsigned w) { add16(U | 0xFF00, w); }
 inline void subd(unsigned w) { set_d(sub16(get_d(), w)); }
 
 }  // namespace
@@ -48,46 +54,46 @@ inline void subd(unsigned w) { set_d(sub16(get_d(), w)); }
 void ABXi() { X = (X + B) & 0xFFFF; cl += 3; }
 
 void ADDAi() { A = add8(A, imm8()); cl += 2; }
-void ADDAd() { A = add8(A, load8(ea_d())); cl += 4; }
-void ADDAe() { A = add8(A, load8(ea_e())); cl += 5; }
-void ADDAx() { A = add8(A, load8(ea_x())); cl += 4; }
+void ADDAd() { A = add8(A, read8(ea_d())); cl += 4; }
+void ADDAe() { A = add8(A, read8(ea_e())); cl += 5; }
+void ADDAx() { A = add8(A, read8(ea_x())); cl += 4; }
 void ADDBi() { B = add8(B, imm8()); cl += 2; }
-void ADDBd() { B = add8(B, load8(ea_d())); cl += 4; }
-void ADDBe() { B = add8(B, load8(ea_e())); cl += 5; }
-void ADDBx() { B = add8(B, load8(ea_x())); cl += 4; }
+void ADDBd() { B = add8(B, read8(ea_d())); cl += 4; }
+void ADDBe() { B = add8(B, read8(ea_e())); cl += 5; }
+void ADDBx() { B = add8(B, read8(ea_x())); cl += 4; }
 void ADDDi() { addd(imm16()); cl += 4; }
-void ADDDd() { addd(load16(ea_d())); cl += 6; }
-void ADDDe() { addd(load16(ea_e())); cl += 7; }
-void ADDDx() { addd(load16(ea_x())); cl += 6; }
+void ADDDd() { addd(read16(ea_d())); cl += 6; }
+void ADDDe() { addd(read16(ea_e())); cl += 7; }
+void ADDDx() { addd(read16(ea_x())); cl += 6; }
 void ADCAi() { A = adc8(A, imm8()); cl += 2; }
-void ADCAd() { A = adc8(A, load8(ea_d())); cl += 4; }
-void ADCAe() { A = adc8(A, load8(ea_e())); cl += 5; }
-void ADCAx() { A = adc8(A, load8(ea_x())); cl += 4; }
+void ADCAd() { A = adc8(A, read8(ea_d())); cl += 4; }
+void ADCAe() { A = adc8(A, read8(ea_e())); cl += 5; }
+void ADCAx() { A = adc8(A, read8(ea_x())); cl += 4; }
 void ADCBi() { B = adc8(B, imm8()); cl += 2; }
-void ADCBd() { B = adc8(B, load8(ea_d())); cl += 4; }
-void ADCBe() { B = adc8(B, load8(ea_e())); cl += 5; }
-void ADCBx() { B = adc8(B, load8(ea_x())); cl += 4; }
+void ADCBd() { B = adc8(B, read8(ea_d())); cl += 4; }
+void ADCBe() { B = adc8(B, read8(ea_e())); cl += 5; }
+void ADCBx() { B = adc8(B, read8(ea_x())); cl += 4; }
 
 void SUBAi() { A = sub8(A, imm8()); cl += 2; }
-void SUBAd() { A = sub8(A, load8(ea_d())); cl += 4; }
-void SUBAe() { A = sub8(A, load8(ea_e())); cl += 5; }
-void SUBAx() { A = sub8(A, load8(ea_x())); cl += 4; }
+void SUBAd() { A = sub8(A, read8(ea_d())); cl += 4; }
+void SUBAe() { A = sub8(A, read8(ea_e())); cl += 5; }
+void SUBAx() { A = sub8(A, read8(ea_x())); cl += 4; }
 void SUBBi() { B = sub8(B, imm8()); cl += 2; }
-void SUBBd() { B = sub8(B, load8(ea_d())); cl += 4; }
-void SUBBe() { B = sub8(B, load8(ea_e())); cl += 5; }
-void SUBBx() { B = sub8(B, load8(ea_x())); cl += 4; }
+void SUBBd() { B = sub8(B, read8(ea_d())); cl += 4; }
+void SUBBe() { B = sub8(B, read8(ea_e())); cl += 5; }
+void SUBBx() { B = sub8(B, read8(ea_x())); cl += 4; }
 void SUBDi() { subd(imm16()); cl += 4; }
-void SUBDd() { subd(load16(ea_d())); cl += 6; }
-void SUBDe() { subd(load16(ea_e())); cl += 7; }
-void SUBDx() { subd(load16(ea_x())); cl += 6; }
+void SUBDd() { subd(read16(ea_d())); cl += 6; }
+void SUBDe() { subd(read16(ea_e())); cl += 7; }
+void SUBDx() { subd(read16(ea_x())); cl += 6; }
 void SBCAi() { A = sub8(A, imm8(), carry()); cl += 2; }
-void SBCAd() { A = sub8(A, load8(ea_d()), carry()); cl += 4; }
-void SBCAe() { A = sub8(A, load8(ea_e()), carry()); cl += 5; }
-void SBCAx() { A = sub8(A, load8(ea_x()), carry()); cl += 4; }
+void SBCAd() { A = sub8(A, read8(ea_d()), carry()); cl += 4; }
+void SBCAe() { A = sub8(A, read8(ea_e()), carry()); cl += 5; }
+void SBCAx() { A = sub8(A, read8(ea_x()), carry()); cl += 4; }
 void SBCBi() { B = sub8(B, imm8(), carry()); cl += 2; }
-void SBCBd() { B = sub8(B, load8(ea_d()), carry()); cl += 4; }
-void SBCBe() { B = sub8(B, load8(ea_e()), carry()); cl += 5; }
-void SBCBx() { B = sub8(B, load8(ea_x()), carry()); cl += 4; }
+void SBCBd() { B = sub8(B, read8(ea_d()), carry()); cl += 4; }
+void SBCBe() { B = sub8(B, read8(ea_e()), carry()); cl += 5; }
+void SBCBx() { B = sub8(B, read8(ea_x()), carry()); cl += 4; }
 
 // MUL: Z from the whole product, C = bit 7 of the low byte (for rounding); N, V, H kept.
 void MUL() {
@@ -139,5 +145,15 @@ void RORBi() { B = ror(B); cl += 2; }
 void RORd() { rmw8<ror>(ea_d()); cl += 6; }
 void RORe() { rmw8<ror>(ea_e()); cl += 7; }
 void RORx() { rmw8<ror>(ea_x()); cl += 6; }
+
+// The undefined opcodes.
+void XADDDi() { xaddd(imm16()); cl += 5; }
+void XADDDd() { xaddd(read16(ea_d())); cl += 7; }
+void XADDDe() { xaddd(read16(ea_e())); cl += 8; }
+void XADDDx() { xaddd(read16(ea_x())); cl += 7; }
+void XADDUi() { xaddu(imm16()); cl += 5; }
+void XADDUd() { xaddu(read16(ea_d())); cl += 7; }
+void XADDUe() { xaddu(read16(ea_e())); cl += 8; }
+void XADDUx() { xaddu(read16(ea_x())); cl += 7; }
 
 }  // namespace ostra

@@ -1,7 +1,8 @@
 // MC6809 flow of control: the short and long branches, BSR/LBSR, JMP, JSR, RTS and NOP, the
 // software interrupts SWI, SWI2, SWI3 and their return, the waits CWAI and SYNC, the IRQ entry
-// raised by the frame loop, and the emulator's own opcodes 0x01 (a two-byte no-op) and 0x02
-// (the ROM hook trap).
+// taken by the frame loop, the undefined opcodes that the processor runs as one of these (the
+// vector entries that stack without setting E, the halt, the prefixed no-ops and the long
+// branch), and the ROM hooks' opcode 0x02.
 #include "core/hooks.h"
 #include "core/machine.h"
 #include "cpu/handlers.h"
@@ -14,8 +15,10 @@ namespace {
 
 constexpr unsigned VECTOR_SWI3 = 0xFFF2;
 constexpr unsigned VECTOR_SWI2 = 0xFFF4;
+constexpr unsigned VECTOR_FIRQ = 0xFFF6;
 constexpr unsigned VECTOR_IRQ = 0xFFF8;
 constexpr unsigned VECTOR_SWI = 0xFFFA;
+constexpr unsigned VECTOR_RESET = 0xFFFE;
 
 // Conditions, read on the deferred condition codes as getcc reads them.
 inline bool cond_hi() { return !flag_c() && !flag_z(); }
@@ -59,7 +62,14 @@ inline void stack_entire_state() {
 // SWI2 and SWI3 leave the I and F masks as they are.
 inline void software_interrupt(unsigned vector) {
     stack_entire_state();
-    jump_to(load16(vector));
+    jump_to(read16(vector));
+}
+
+// The undefined opcodes that take a vector (0x3E, 0x10 0x3E, 0x11 0x3E) stack the whole state
+// with CC as it is, E included, and leave the masks alone.
+inline void vector_entry(unsigned vector) {
+    push_regs(S, U, 0xFF);
+    jump_to(read16(vector));
 }
 
 }  // namespace
@@ -115,7 +125,7 @@ void SWI() {
     stack_entire_state();
     CC |= 0x50;
     setcc(CC);
-    jump_to(load16(VECTOR_SWI));
+    jump_to(read16(VECTOR_SWI));
     cl += 7;
 }
 
@@ -123,13 +133,28 @@ void SWI() {
 void SWI2() { software_interrupt(VECTOR_SWI2); cl += 8; }
 void SWI3() { software_interrupt(VECTOR_SWI3); cl += 8; }
 
+// 0x3E: through the reset vector, as a reset would go but with the state stacked (19 cycles);
+// 0x10 0x3E and 0x11 0x3E through the SWI2 and FIRQ vectors (20).
+void XRES() { vector_entry(VECTOR_RESET); cl += 7; }
+void XSWI2() { vector_entry(VECTOR_SWI2); cl += 8; }
+void XFIRQ() { vector_entry(VECTOR_FIRQ); cl += 8; }
+// 0x14, 0x15, 0xCD: the processor stops fetching until a reset.
+void HCF() {
+    cl += 1;
+    start_waiting(WAIT_HALT);
+}
+// Prefixed opcodes of no instruction: the two bytes and a dead cycle.
+void XNOP() { cl += 3; }
+// 0x10 0x20, 0x10 0x8D, 0x11 0x8D: the long branch whose condition always holds, 6 cycles.
+void XLBRA() { long_branch(true); }
+
 // IRQ, called by the frame loop with I clear: 12 cycles of stacking + 7; I masked, F kept.
 // After CWAI the state is already stacked: only the vector is taken (the 7 cycles). Either
 // way the processor waits no longer.
 void IRQ() {
     if (wait != WAIT_CWAI) stack_entire_state();
     wait = 0;
-    jump_to(load16(VECTOR_IRQ));
+    jump_to(read16(VECTOR_IRQ));
     CC = getcc() | 0x10;
     setcc(CC);
     cl += 7;
@@ -160,10 +185,11 @@ void SYNC() {
     start_waiting(WAIT_SYNC);
 }
 
-void OP01() { PC++; cl += 2; }
-// A ROM hook takes no cycle for its byte, and the host routine behind it may change anything:
-// the loop looks PC up again after it.
+// 0x02 at a ROM hook site is the hook: it takes no cycle for its byte, and the host routine
+// behind it may change anything, so the loop looks PC up again after it. Anywhere else it is
+// what the processor makes of it, NGC direct.
 void TRAP() {
+    if (!hook_site(PC - 1)) return NGCd();
     perif();
     fetch_page.straight_until = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "base/state_fields.h"
 #include "core/memory.h"
+#include "hw/io.h"
 
 namespace ostra {
 
@@ -24,9 +25,10 @@ struct Cpu {
     int res, m1, m2, sign, ovfl, h1, h2, ccrest;
     uint32_t cl;  // cycle counter within the current frame
     // The processor's waits: while `wait` is non-zero no instruction runs, but the frame loop
-    // keeps its lines, beam bits and timer stretch, so time passes. CWAI has stacked the whole
+    // keeps its lines, beam bits and the timer, so time passes. CWAI has stacked the whole
     // state and waits for an interrupt it accepts; SYNC waits for any interrupt request,
-    // masked or not. The wait lasts across frames until an interrupt ends it (or a reset).
+    // masked or not. The wait lasts across frames until an interrupt ends it (or a reset);
+    // the halt of HCF until a reset.
     int wait;
 
     template <class F>
@@ -48,14 +50,24 @@ inline uint32_t &cl = cpu.cl;
 inline int &wait = cpu.wait;
 constexpr int WAIT_CWAI = -1;
 constexpr int WAIT_SYNC = 1;
-// The cycle that the running instruction loop stops at (core/step.h). An instruction that
-// starts a wait sets it to 0, which ends the loop after it, so that the loop itself never
-// looks at the wait. The loop's, not the machine's: a state never holds it.
+constexpr int WAIT_HALT = 2;  // HCF: nothing but a reset starts the processor again
+// The cycle that the running instruction loop stops at (core/step.h), and the cycle from
+// which the frame loop attends to the machine's events (the timer's time-outs, the IRQ line)
+// before its next stretch: the cycle at which the timer next raises IRQ. An instruction that
+// starts a wait, or changes what the frame loop schedules (the timer, the IRQ line against the
+// I mask), sets both to 0: the loop ends after it, and the frame loop attends at once (it asks
+// so itself when a key or pointer event may have come). The loop's, not the machine's: a state
+// never holds either.
 extern uint32_t run_limit;
-inline void start_waiting(int kind) {
-    wait = kind;
+extern uint32_t attend_at;
+inline void end_stretch() {
     run_limit = 0;
     fetch_page.straight_until = 0;
+    attend_at = 0;
+}
+inline void start_waiting(int kind) {
+    wait = kind;
+    end_stretch();
 }
 
 using handler = void (*)();
@@ -75,7 +87,6 @@ void setup_6809();
 void setup_index();
 void CODE10xx();
 void CODE11xx();
-void unknown();
 void IRQ();
 
 // Condition tests on the deferred state, as getcc() reads it.
@@ -87,10 +98,29 @@ inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
 // Memory accesses of the processor; the instruction's own bytes are fetched below.
 // The big-endian word in two cells, each taken to its low 8 bits.
 inline unsigned word_of(const cell *p) { return (p[0] & 0xFF) << 8 | (p[1] & 0xFF); }
-// Big-endian 16-bit read; both bytes from one page unless the word straddles a page end.
+// Big-endian 16-bit read through the page table, with no side effects; both bytes from one
+// page unless the word straddles a page end.
 inline int load16(unsigned a) {
     if ((a & 0xFFF) != 0xFFF) return word_of(&MAPPER[(a >> 12) & 0xF][a & 0xFFF]);
     return (load8(a) << 8) | load8(a + 1);
+}
+// The processor's reads: through the page table, but for the MC6846's registers, whose reads
+// act on the chip (hw/io.h). Page 0xE, which holds them, is read out of line; a word takes its
+// bytes high first, as the processor reads them.
+[[gnu::noinline]] int read8_page_e(unsigned a);
+inline int read8(unsigned a) {
+    const unsigned page = (a >> 12) & 0xF;
+    if (__builtin_expect(page == 0xE, 0)) return read8_page_e(a);
+    return MAPPER[page][a & 0xFFF] & 0xFF;
+}
+[[gnu::noinline]] inline int read16_bytes(unsigned a) { return (read8(a) << 8) | read8(a + 1); }
+// The offsets of a page at which a word lies whole in it and is read straight: none in page 0xE.
+inline constexpr uint16_t STRAIGHT_WORDS[16] = {0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF,
+                                                0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0, 0xFFF};
+inline int read16(unsigned a) {
+    const unsigned page = (a >> 12) & 0xF;
+    if ((a & 0xFFF) < STRAIGHT_WORDS[page]) return word_of(&MAPPER[page][a & 0xFFF]);
+    return read16_bytes(a);
 }
 // Byte write: the pages of plain RAM (PLAIN_PAGE, core/memory.h), which carry almost every
 // write a program makes, are stored straight; every other page takes the guarded path, video

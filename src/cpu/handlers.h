@@ -53,6 +53,15 @@ void BVC(), BVS(), BPL(), BMI(), BGE(), BLT(), BGT(), BLE();
 void LBRA(), LBRN(), LBHI(), LBLS(), LBCC(), LBCS(), LBNE(), LBEQ();
 void LBVC(), LBVS(), LBPL(), LBMI(), LBGE(), LBLT(), LBGT(), LBLE();
 void BSR(), LBSR(), JMPd(), JMPe(), JMPx(), JSRd(), JSRe(), JSRx();
-void RTS(), NOP(), SWI(), SWI2(), SWI3(), RTI(), CWAI(), SYNC(), OP01(), TRAP();
+void RTS(), NOP(), SWI(), SWI2(), SWI3(), RTI(), CWAI(), SYNC(), TRAP();
+
+// The undefined opcodes, as the processor runs them, beside the instructions they resemble.
+void NGCAi(), NGCBi(), NGCd(), NGCe(), NGCx();        // logic.cpp
+void XDECA(), XDECB(), XDECd(), XDECe(), XDECx();
+void XANDCCi(), X18();
+void XCLRA(), XCLRB(), XSTAi(), XSTBi(), XSTXi(), XSTUi();  // load_store.cpp
+void XADDDi(), XADDDd(), XADDDe(), XADDDx();           // arithmetic.cpp
+void XADDUi(), XADDUd(), XADDUe(), XADDUx();
+void XRES(), XSWI2(), XFIRQ(), HCF(), XNOP(), XLBRA(); // branches.cpp
 
 }  // namespace ostra

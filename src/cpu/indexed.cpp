@@ -69,21 +69,21 @@ OFF5(-1, i_d_5_MF_X, i_d_5_MF_Y, i_d_5_MF_U, i_d_5_MF_S)
 /* 0x08 n,R  8    */ FOR_XYUS(i_d_8_X, i_d_8_Y, i_d_8_U, i_d_8_S, 1, m = fetch8(); M = (R + sext8(m)) & 0xFFFF)
 /* 0x09 n,R  16   */ FOR_XYUS(i_d_16_X, i_d_16_Y, i_d_16_U, i_d_16_S, 4, M = (R + fetch16()) & 0xFFFF)
 /* 0x0B D,R       */ FOR_XYUS(i_d_D_X, i_d_D_Y, i_d_D_U, i_d_D_S, 4, M = (R + reg_d()) & 0xFFFF)
-/* 0x11 [,R++]    */ FOR_XYUS(i_i_P2_X, i_i_P2_Y, i_i_P2_U, i_i_P2_S, 6, M = load16(R); R = (R + 2) & 0xFFFF)
-/* 0x13 [,--R]    */ FOR_XYUS(i_i_M2_X, i_i_M2_Y, i_i_M2_U, i_i_M2_S, 6, R = (R - 2) & 0xFFFF; M = load16(R))
-/* 0x14 [,R]      */ FOR_XYUS(i_i_0_X, i_i_0_Y, i_i_0_U, i_i_0_S, 3, M = load16(R))
-/* 0x15 [B,R]     */ FOR_XYUS(i_i_B_X, i_i_B_Y, i_i_B_U, i_i_B_S, 4, M = load16(R + sext8(B)))
-/* 0x16 [A,R]     */ FOR_XYUS(i_i_A_X, i_i_A_Y, i_i_A_U, i_i_A_S, 4, M = load16(R + sext8(A)))
-/* 0x18 [n,R] 8   */ FOR_XYUS(i_i_8_X, i_i_8_Y, i_i_8_U, i_i_8_S, 4, m = fetch8(); M = load16(R + sext8(m)))
-/* 0x19 [n,R] 16  */ FOR_XYUS(i_i_16_X, i_i_16_Y, i_i_16_U, i_i_16_S, 7, M = load16(R + fetch16()))
-/* 0x1B [D,R]     */ FOR_XYUS(i_i_D_X, i_i_D_Y, i_i_D_U, i_i_D_S, 7, M = load16(R + reg_d()))
+/* 0x11 [,R++]    */ FOR_XYUS(i_i_P2_X, i_i_P2_Y, i_i_P2_U, i_i_P2_S, 6, M = read16(R); R = (R + 2) & 0xFFFF)
+/* 0x13 [,--R]    */ FOR_XYUS(i_i_M2_X, i_i_M2_Y, i_i_M2_U, i_i_M2_S, 6, R = (R - 2) & 0xFFFF; M = read16(R))
+/* 0x14 [,R]      */ FOR_XYUS(i_i_0_X, i_i_0_Y, i_i_0_U, i_i_0_S, 3, M = read16(R))
+/* 0x15 [B,R]     */ FOR_XYUS(i_i_B_X, i_i_B_Y, i_i_B_U, i_i_B_S, 4, M = read16(R + sext8(B)))
+/* 0x16 [A,R]     */ FOR_XYUS(i_i_A_X, i_i_A_Y, i_i_A_U, i_i_A_S, 4, M = read16(R + sext8(A)))
+/* 0x18 [n,R] 8   */ FOR_XYUS(i_i_8_X, i_i_8_Y, i_i_8_U, i_i_8_S, 4, m = fetch8(); M = read16(R + sext8(m)))
+/* 0x19 [n,R] 16  */ FOR_XYUS(i_i_16_X, i_i_16_Y, i_i_16_U, i_i_16_S, 7, M = read16(R + fetch16()))
+/* 0x1B [D,R]     */ FOR_XYUS(i_i_D_X, i_i_D_Y, i_i_D_U, i_i_D_S, 7, M = read16(R + reg_d()))
 
 // The PC-relative and extended-indirect forms ignore the register bits.
 /* 0x0C n,PCR 8   */ unsigned i_d_PC8() { cl += 1; m = fetch8(); return M = (PC + sext8(m)) & 0xFFFF; }
 /* 0x0D n,PCR 16  */ unsigned i_d_PC16() { cl += 5; unsigned w = fetch16(); return M = (PC + w) & 0xFFFF; }
-/* 0x1C [n,PCR] 8 */ unsigned i_i_PC8() { cl += 4; m = fetch8(); return M = load16(PC + sext8(m)); }
-/* 0x1D [n,PCR] 16*/ unsigned i_i_PC16() { cl += 8; unsigned w = fetch16(); return M = load16(PC + w); }
-/* 0x1F [n]       */ unsigned i_i_e16() { cl += 5; return M = load16(fetch16()); }
+/* 0x1C [n,PCR] 8 */ unsigned i_i_PC8() { cl += 4; m = fetch8(); return M = read16(PC + sext8(m)); }
+/* 0x1D [n,PCR] 16*/ unsigned i_i_PC16() { cl += 8; unsigned w = fetch16(); return M = read16(PC + w); }
+/* 0x1F [n]       */ unsigned i_i_e16() { cl += 5; return M = read16(fetch16()); }
 // Undefined postbytes address 0x0000 at no extra cost.
 unsigned i_undoc() { return M = 0; }
 

@@ -1,5 +1,6 @@
 // MC6809 loads, stores, clears, effective-address loads, register exchange and transfer, and
-// the stack pushes and pulls. Each handler is an operand fetch, a move and a flag form.
+// the stack pushes and pulls. Each handler is an operand fetch, a move and a flag form. With
+// them, the undefined opcodes the processor runs as a clear (XCLR) or a store (XST).
 #include "cpu/handlers.h"
 #include "cpu/operands.h"
 #include "cpu/stack.h"
@@ -12,13 +13,32 @@ namespace {
 // the decremented S, as the processor does.
 inline void st8(unsigned a, const unsigned &r) { store8(a, nz8(r)); }
 inline void st16(unsigned a, const unsigned &r) { store16(a, nz16(r)); }
-inline void ld_d(unsigned a) { set_d(nz16(load16(a))); }
+inline void ld_d(unsigned a) { set_d(nz16(read16(a))); }
 
 // Clearing a byte: N = V = C = 0, Z = 1, H kept.
 inline unsigned clr() {
     res = sign = 0;
     m1 = ovfl;
     return 0;
+}
+
+// XCLR (0x4E, 0x5E): a clear that leaves C as it was.
+inline unsigned xclr() {
+    res &= 0x100;
+    sign = 0;
+    m1 = ovfl;
+    return 0;
+}
+
+// XST (0x87, 0xC7, 0x8F, 0xCF): a store in the immediate mode. The 8-bit forms read and skip
+// their byte and store nothing; the 16-bit forms read the first byte and write the register's
+// low byte over the second. Either way N is set, Z and V cleared, C kept.
+inline void xst_flags() { nz8(0x80); }
+inline void xst16(unsigned r) {
+    m = imm8();
+    store8(PC, r & 0xFF);
+    PC++;
+    xst_flags();
 }
 
 // LEAX/LEAY report in Z whether the new value is zero; LEAS/LEAU leave the flags alone.
@@ -62,34 +82,34 @@ inline void reg_write(unsigned code, unsigned v) {
 }  // namespace
 
 void LDAi() { A = nz8(imm8()); cl += 2; }
-void LDAd() { A = nz8(load8(ea_d())); cl += 4; }
-void LDAe() { A = nz8(load8(ea_e())); cl += 5; }
-void LDAx() { A = nz8(load8(ea_x())); cl += 4; }
+void LDAd() { A = nz8(read8(ea_d())); cl += 4; }
+void LDAe() { A = nz8(read8(ea_e())); cl += 5; }
+void LDAx() { A = nz8(read8(ea_x())); cl += 4; }
 void LDBi() { B = nz8(imm8()); cl += 2; }
-void LDBd() { B = nz8(load8(ea_d())); cl += 4; }
-void LDBe() { B = nz8(load8(ea_e())); cl += 5; }
-void LDBx() { B = nz8(load8(ea_x())); cl += 4; }
+void LDBd() { B = nz8(read8(ea_d())); cl += 4; }
+void LDBe() { B = nz8(read8(ea_e())); cl += 5; }
+void LDBx() { B = nz8(read8(ea_x())); cl += 4; }
 
 void LDDi() { set_d(nz16(imm16())); cl += 3; }
 void LDDd() { ld_d(ea_d()); cl += 5; }
 void LDDe() { ld_d(ea_e()); cl += 6; }
 void LDDx() { ld_d(ea_x()); cl += 5; }
 void LDXi() { X = nz16(imm16()); cl += 3; }
-void LDXd() { X = nz16(load16(ea_d())); cl += 5; }
-void LDXe() { X = nz16(load16(ea_e())); cl += 6; }
-void LDXx() { X = nz16(load16(ea_x())); cl += 5; }
+void LDXd() { X = nz16(read16(ea_d())); cl += 5; }
+void LDXe() { X = nz16(read16(ea_e())); cl += 6; }
+void LDXx() { X = nz16(read16(ea_x())); cl += 5; }
 void LDUi() { U = nz16(imm16()); cl += 3; }
-void LDUd() { U = nz16(load16(ea_d())); cl += 5; }
-void LDUe() { U = nz16(load16(ea_e())); cl += 6; }
-void LDUx() { U = nz16(load16(ea_x())); cl += 5; }
+void LDUd() { U = nz16(read16(ea_d())); cl += 5; }
+void LDUe() { U = nz16(read16(ea_e())); cl += 6; }
+void LDUx() { U = nz16(read16(ea_x())); cl += 5; }
 void LDYi() { Y = nz16(imm16()); cl += 4; }
-void LDYd() { Y = nz16(load16(ea_d())); cl += 6; }
-void LDYe() { Y = nz16(load16(ea_e())); cl += 7; }
-void LDYx() { Y = nz16(load16(ea_x())); cl += 6; }
+void LDYd() { Y = nz16(read16(ea_d())); cl += 6; }
+void LDYe() { Y = nz16(read16(ea_e())); cl += 7; }
+void LDYx() { Y = nz16(read16(ea_x())); cl += 6; }
 void LDSi() { S = nz16(imm16()); cl += 4; }
-void LDSd() { S = nz16(load16(ea_d())); cl += 6; }
-void LDSe() { S = nz16(load16(ea_e())); cl += 7; }
-void LDSx() { S = nz16(load16(ea_x())); cl += 6; }
+void LDSd() { S = nz16(read16(ea_d())); cl += 6; }
+void LDSe() { S = nz16(read16(ea_e())); cl += 7; }
+void LDSx() { S = nz16(read16(ea_x())); cl += 6; }
 
 void STAd() { st8(ea_d(), A); cl += 4; }
 void STAe() { st8(ea_e(), A); cl += 5; }
@@ -148,5 +168,13 @@ void PSHS() { push_regs(S, U, m = fetch8()); cl += 5; }
 void PULS() { pull_regs(S, U, m = fetch8()); cl += 5; }
 void PSHU() { push_regs(U, S, m = fetch8()); cl += 5; }
 void PULU() { pull_regs(U, S, m = fetch8()); cl += 5; }
+
+// The undefined opcodes.
+void XSTAi() { m = imm8(); xst_flags(); cl += 2; }
+void XSTBi() { m = imm8(); xst_flags(); cl += 2; }
+void XSTXi() { xst16(X); cl += 3; }
+void XSTUi() { xst16(U); cl += 3; }
+void XCLRA() { A = xclr(); cl += 2; }
+void XCLRB() { B = xclr(); cl += 2; }
 
 }  // namespace ostra

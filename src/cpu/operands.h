@@ -105,7 +105,7 @@ inline unsigned sub16(unsigned r, unsigned w) {
 // through store8, so video memory redraws and the I/O page sees it.
 template <unsigned (*OP)(unsigned)>
 inline void rmw8(unsigned a) {
-    store8(a, OP(load8(a)));
+    store8(a, OP(read8(a)));
 }
 
 }  // namespace ostra

@@ -26,12 +26,12 @@ inline void push16(unsigned &sp, unsigned v) {
     push8(sp, v >> 8);
 }
 inline unsigned pull8(unsigned &sp) {
-    const unsigned v = load8(sp);
+    const unsigned v = read8(sp);
     sp = (sp + 1) & 0xFFFF;
     return v;
 }
 inline unsigned pull16(unsigned &sp) {
-    const unsigned v = load16(sp);
+    const unsigned v = read16(sp);
     sp = (sp + 2) & 0xFFFF;
     return v;
 }
@@ -93,8 +93,9 @@ inline void push_regs(unsigned &stack, unsigned &other, unsigned p) {
     if (p & 0x01) c[0] = getcc() & 0xFF;
 }
 
-// Pulls the registers selected by postbyte p in the reverse order, CC first. Reads have no
-// side effects. A pull that leaves its page goes byte by byte, out of line.
+// Pulls the registers selected by postbyte p in the reverse order, CC first. A pull that
+// leaves its page, or reads page 0xE (where the MC6846's reads act on the chip), goes byte by
+// byte, out of line.
 [[gnu::noinline]] inline void pull_regs_bytes(unsigned &stack, unsigned &other, unsigned p) {
     unsigned sp = stack;
     if (p & 0x01) { CC = pull8(sp); setcc(CC); cl += 1; }
@@ -112,7 +113,7 @@ inline void push_regs(unsigned &stack, unsigned &other, unsigned p) {
 inline void pull_regs(unsigned &stack, unsigned &other, unsigned p) {
     const unsigned n = STACKED_BYTES[p];
     const unsigned bottom = stack & 0xFFFF;
-    if (!n || (bottom & 0xFFF) + n > 0x1000) return pull_regs_bytes(stack, other, p);
+    if (!n || (bottom & 0xFFF) + n > 0x1000 || bottom >> 12 == 0xE) return pull_regs_bytes(stack, other, p);
     const cell *c = &MAPPER[bottom >> 12][bottom & 0xFFF];
     unsigned i = p & 0x01;  // c[0] holds CC
     auto byte = [&c, &i] { return c[i++] & 0xFF; };

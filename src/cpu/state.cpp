@@ -9,6 +9,7 @@ namespace ostra {
 
 Cpu cpu;
 uint32_t run_limit;
+uint32_t attend_at;
 unsigned *exreg[16];
 
 void look_up_fetch_page(unsigned pc) {
@@ -25,6 +26,11 @@ void look_up_fetch_page(unsigned pc) {
     fetch_page.span = 0;  // for this one instruction
 }
 
+int read8_page_e(unsigned a) {
+    if (reads_mc6846(a)) return read_mc6846(a);
+    return load8(a);
+}
+
 int getcc() {
     int cc = 0;
     if (((h1 & 0xF) + (h2 & 0xF)) & 0x10) cc |= 0x20;
@@ -37,6 +43,8 @@ int getcc() {
     return cc;
 }
 
+// An instruction that clears I while the IRQ line is asserted ends its stretch, so that the
+// frame loop takes the interrupt before the next instruction.
 void setcc(int i) {
     m1 = m2 = 0;
     res = ((i & 1) << 8) | (~i & 4);
@@ -44,6 +52,7 @@ void setcc(int i) {
     h1 = h2 = (i & 0x20) >> 2;
     sign = (i & 8) << 4;
     ccrest = i & 0xD0;
+    if (!(i & 0x10) && irq_asserted()) end_stretch();
 }
 
 namespace {

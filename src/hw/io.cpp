@@ -136,10 +136,14 @@ void write_PRC(unsigned OP) {
 
 void mc6846(unsigned ADR, unsigned OP) {
     switch (ADR) {
-        case IO_PORT0: break;  // status: written only by the machine itself
+        case IO_PORT0:
+        case IO_STATUS: break;  // status: written only by the machine itself
         case IO_CRC: write_CRC(OP); break;
         case IO_PRC: write_PRC(OP); break;
-        default: mirror(ADR, OP); break;  // 0xE7C2, 0xE7C4-0xE7C7 (0xE7C7: timer divisor)
+        case IO_TCR:
+        case IO_TMSB:
+        case IO_TLSB: write_timer(ADR, OP, cl); break;
+        default: mirror(ADR, OP); break;  // 0xE7C2: port C's direction register
     }
 }
 
@@ -221,11 +225,22 @@ void gate_array(unsigned ADR, unsigned OP) {
 
 }  // namespace
 
+int read_mc6846(unsigned adr) {
+    switch (adr & 0xFFFF) {
+        case IO_PORT0:
+        case IO_STATUS: return read_status(cl);
+        case IO_TCR:
+        case IO_TMSB:
+        case IO_TLSB: return read_timer(adr & 0xFFFF, cl);
+        default: return mirrored(adr & 0xFFFF);
+    }
+}
+
 void hardware(unsigned ADR, unsigned OP) {
     ADR &= 0xFFFF;
     OP &= 0xFF;
     if (ADR < IO_FIRST || ADR > IO_LAST) return;  // monitor ROM
-    if (ADR <= IO_TIMER) {
+    if (ADR <= IO_MC6846_LAST) {
         mc6846(ADR, OP);
     } else if (ADR <= IO_CRB) {
         system_pia(ADR, OP);

@@ -1,10 +1,13 @@
-// The TO8's I/O page 0xE7C0-0xE7FF: MC6846 system port, the two MC6821 PIAs, the video gate
-// array and the memory controller. Reads come from copies kept in both monitor banks.
+// The TO8's I/O page 0xE7C0-0xE7FF: MC6846 system port and timer, the two MC6821 PIAs, the
+// video gate array and the memory controller. Reads come from copies kept in both monitor
+// banks, but for the MC6846's status and timer, whose reads act on the chip.
 #pragma once
 #include <cstdint>
 
 #include "base/state_fields.h"
 #include "core/memory.h"
+#include "hw/keyboard.h"
+#include "hw/timer.h"
 
 namespace ostra {
 
@@ -12,7 +15,9 @@ namespace ostra {
 constexpr unsigned IO_PORT0 = 0xE7C0;  // MC6846: composite status (timer, keyboard, pointer)
 constexpr unsigned IO_CRC = 0xE7C1;    // MC6846: peripheral control (buzzer, handshake)
 constexpr unsigned IO_PRC = 0xE7C3;    // MC6846: port C (banking, keyboard bits)
-constexpr unsigned IO_TIMER = 0xE7C7;  // MC6846: timer latch, divisor of the 50 Hz interrupt
+constexpr unsigned IO_STATUS = 0xE7C4; // MC6846: composite status again
+// 0xE7C5-0xE7C7: the MC6846's timer (hw/timer.h).
+constexpr unsigned IO_MC6846_LAST = 0xE7C7;
 constexpr unsigned IO_PA = 0xE7C8;     // system PIA: port A data/direction
 constexpr unsigned IO_PB = 0xE7C9;     // system PIA: port B data/direction
 constexpr unsigned IO_CRA = 0xE7CA;    // system PIA: control A
@@ -90,5 +95,18 @@ inline unsigned mirrored(unsigned adr) { return MON[0][adr - 0xE000] & 0xFF; }
 
 // A processor write into page 0xE (0xE000-0xEFFF).
 void hardware(unsigned ADR, unsigned OP);
+
+// Whether a processor read of `adr` reaches the MC6846 (0xE7C0-0xE7C7) rather than a copy.
+inline bool reads_mc6846(unsigned adr) { return (adr & 0xFFF8) == IO_PORT0; }
+// A processor read of the MC6846 at the current cycle: the composite status and the timer's
+// registers act on the chip, the port registers read their copies.
+int read_mc6846(unsigned adr);
+
+// Whether the timer asserts IRQ: its flag (composite status bit 0) set and its interrupt
+// enabled.
+inline bool timer_irq() { return (port0 & 0x01) && (timer.control & TCR_IRQ); }
+// The IRQ line: the timer's, or a pending key or pointer event. It stays asserted until the
+// flag is cleared, or the processor takes the event's interrupt.
+inline bool irq_asserted() { return timer_irq() || TO_keypressed; }
 
 }  // namespace ostra

@@ -65,12 +65,14 @@ void start(const uint8_t *data, size_t size) {
     ColdReset();
 }
 
-// Registers, cycle count, I/O registers and the displayable RAM banks, folded into a word.
+// Registers, cycle count, I/O registers, the timer and the displayable RAM banks, folded into a
+// word.
 FUZZ_HARNESS uint64_t state() {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     for (unsigned v : {A, B, X, Y, U, S, PC, DP, static_cast<unsigned>(getcc()), static_cast<unsigned>(cl)}) mix(v);
     for (unsigned v : {port0, CRC, PRC, ORA, ORB, GE7DA, GE7DB, GE7DC, GE7DD, GE7E5, GE7E6, GE7E7}) mix(v);
+    for (unsigned v : {timer.control, timer.latch, timer.counter, timer.prescaler}) mix(v);
     for (int b = 0; b < 4; b++)
         for (int i = 0; i < BANK_CELLS; i++) mix(RAM[b][i]);
     return h;

@@ -70,6 +70,7 @@ void reset_machine(bool clear_banks) {
     setcc(0);
     cl = 0;
     wait = 0;
+    reset_timer();
     vbl = 0;
     exact = 0;
     command = 0;

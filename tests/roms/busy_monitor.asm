@@ -1,6 +1,6 @@
 ; ostra-asm: --base 0xE000 --size 8192
-* A processor-bound monitor image for the headless benchmark: the timer interrupt on (every
-* second frame, counted), and a main loop that never waits for the beam: a bitwise CRC-16
+* A processor-bound monitor image for the headless benchmark: the MC6846's timer interrupt on
+* (every second frame, counted), and a main loop that never waits for the beam: a bitwise CRC-16
 * over 256 bytes of ROM, a sum of products, a block copy, subroutine calls that push and pull,
 * and its running results drawn into video memory.
 CRC     EQU     $6100           ; running CRC-16
@@ -12,8 +12,10 @@ SCREEN  EQU     $4000
         ORG     $E800
 reset   ORCC    #$50
         LDS     #$9F00
-        LDA     #10
-        STA     $E7C7           ; timer interrupt on every second tick
+        LDD     #2*19968-1      ; timer latch: an interrupt every second frame
+        STD     $E7C6
+        LDA     #$42            ; continuous, E clock, interrupt on
+        STA     $E7C5
         LDD     #$FFFF
         STD     CRC
         LDD     #0
@@ -76,7 +78,9 @@ sub     PSHS    A,B,X,Y,U
         STD     ,X
         PULS    A,B,X,Y,U,PC
 
-irq     LDD     TICKS
+irq     TST     $E7C0           ; the timer's flag acknowledged: the status, then the counter
+        TST     $E7C6
+        LDD     TICKS
         ADDD    #1
         STD     TICKS
 ignore  RTI

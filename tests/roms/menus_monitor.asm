@@ -5,8 +5,8 @@
 *   positions   0-255  track 0 sector 1 of face 0, read again every frame
 *   positions 280-319  cassette bytes 1 to 40, each at position 279 + its value
 *   positions 320-359  the first 40 bytes of the cartridge space (the cartridge is selected)
-*   position  360      frames seen without a timer interrupt in the last run (the timer
-*                      interrupts every second tick of the frame count: 1)
+*   position  360      frames seen without a timer interrupt in the last run (the MC6846's
+*                      timer interrupts every second frame: 1)
 *   position  361      frame counter
 *   position  362      resets seen (this program starts counting at 1)
 *   position  363      $60FF as found at reset: 00 after a cold reset, 5A after a soft one
@@ -55,8 +55,10 @@ counters INC    BOOTS
 blank   CLR     ,X+
         CMPX    #SCREEN+400
         BNE     blank
-        LDA     #10
-        STA     $E7C7           ; timer interrupt when the tick count is even
+        LDD     #2*19968-1      ; timer latch: an interrupt every second frame
+        STD     $E7C6
+        LDA     #$42            ; continuous, E clock, interrupt on
+        STA     $E7C5
         JSR     DKINIT
         ANDCC   #$EF
 
@@ -119,7 +121,9 @@ copy    LDA     ,X+
 
         INCLUDE palette.inc
 
-irq     INC     IRQSEEN
+irq     TST     $E7C0           ; the timer's flag acknowledged: the status, then the counter
+        TST     $E7C6
+        INC     IRQSEEN
 ignore  RTI
 
 * Once a frame, at its fixed address.

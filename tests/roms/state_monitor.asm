@@ -10,7 +10,7 @@
 *   palette     colour (round / 4) & 15 set from GEN every fourth round (0xE7DB, 0xE7DA)
 *   display     16-colour bitmap; 80 columns written in round 20 (the PC display follows 150
 *               frames later), 16 colours again in round 110
-*   timer       interrupt every second tick (0xE7C7 = 10), counted
+*   timer       the MC6846's interrupt every second frame (latch 0xE7C6), counted
 *   keyboard    the interrupt handler takes each key from the key cell 0xF0F8 (monitor bank 1)
 *   joystick    0xE7CC and 0xE7CD (directions, fire) read each round; key-down in 0xE7C8 too
 *   sound       the converter (0xE7CD) written each round, the buzzer (0xE7C1) toggled 1 to 8
@@ -54,8 +54,10 @@ reset   ORCC    #$50
         STA     $E7CD
         LDA     #$04
         STA     $E7CF
-        LDA     #10
-        STA     $E7C7           ; timer interrupt on every second tick
+        LDD     #2*19968-1      ; timer latch: an interrupt every second frame
+        STD     $E7C6
+        LDA     #$42            ; continuous, E clock, interrupt on
+        STA     $E7C5
         JSR     DKINIT
         ANDCC   #$EF
 
@@ -209,6 +211,7 @@ show2   LDA     ,X+
 irq     LDA     $E7C0
         BITA    #$01            ; the timer
         BEQ     irq1
+        TST     $E7C6           ; acknowledged: the status read, then the counter
         INC     TICKS
 irq1    LDA     $E7C0
         BITA    #$02            ; a key

@@ -59,6 +59,7 @@ void reset_machine() {
     vbl = 0;
     exact = 0;
     io = {};
+    reset_timer();
     command = 0;
     TO_keypressed = 0;
     screen_refresh = 0;

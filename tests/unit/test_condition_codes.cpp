@@ -48,26 +48,52 @@ TEST_F(MachineTest, GetccReadsEachFlagFromItsDeferredForm) {
     EXPECT_EQ(getcc() & 0xD0, 0xD0) << "E, F and I are held literally";
 }
 
-TEST_F(MachineTest, UndefinedOpcodesTakeTwoCyclesAndChangeNothingElse) {
+// The undefined opcodes that the reference vectors leave out, since they stop the processor:
+// HCF (0x14, 0x15, 0xCD, behind a prefix too) halts it, nothing but a reset starts it again;
+// SYNC and CWAI behind a prefix wait as without it, one cycle later.
+TEST_F(MachineTest, UndefinedOpcodesThatStopTheProcessor) {
     struct Case {
         std::vector<uint8_t> bytes;
-        unsigned pc_advance;
+        int wait;
+        uint32_t cycles;
+        unsigned s;
     };
     const Case cases[] = {
-        {{0x05}, 1}, {{0x38}, 1}, {{0x3E}, 1}, {{0x87}, 1},
-        {{0x10, 0x3E}, 2}, {{0x11, 0x00}, 2}, {{0x10, 0x10}, 2}, {{0x11, 0x11}, 2},
+        {{0x14}, WAIT_HALT, 1, 0x8000},       {{0x15}, WAIT_HALT, 1, 0x8000},
+        {{0xCD}, WAIT_HALT, 1, 0x8000},       {{0x10, 0xCD}, WAIT_HALT, 2, 0x8000},
+        {{0x11, 0x14}, WAIT_HALT, 2, 0x8000}, {{0x10, 0x13}, WAIT_SYNC, 5, 0x8000},
+        {{0x11, 0x13}, WAIT_SYNC, 5, 0x8000}, {{0x10, 0x3C, 0xEF}, WAIT_CWAI, 21, 0x8000 - 12},
+        {{0x11, 0x3C, 0xEF}, WAIT_CWAI, 21, 0x8000 - 12},
     };
     for (const Case &c : cases) {
+        test::reset_machine();
         test::put_bytes(RAM[1], 0x100, c.bytes);
         PC = 0x6100;
-        cl = 100;
-        const unsigned a = A = 0x12, x = X = 0x3456;
+        S = 0x8000;
         instruction_step();
-        EXPECT_EQ(PC, 0x6100 + c.pc_advance) << std::hex << int(c.bytes[0]);
-        EXPECT_EQ(cl, 102u);
-        EXPECT_EQ(A, a);
-        EXPECT_EQ(X, x);
+        EXPECT_EQ(wait, c.wait) << std::hex << int(c.bytes[0]) << " " << int(c.bytes.back());
+        EXPECT_EQ(cl, c.cycles) << std::hex << int(c.bytes[0]) << " " << int(c.bytes.back());
+        EXPECT_EQ(PC, 0x6100u + unsigned(c.bytes.size()));
+        EXPECT_EQ(S, c.s);
     }
+}
+
+// Prefixes after a prefix are ignored, one cycle each, the first one deciding the page; a
+// run of them reads on across a page end; one that goes all round the address space halts.
+TEST_F(MachineTest, RunsOfPrefixes) {
+    test::put_bytes(RAM[1], 0xFFC, {0x10, 0x11, 0x10, 0x11, 0x10, 0x86, 0x55});  // at 0x6FFC
+    PC = 0x6FFC;
+    instruction_step();
+    EXPECT_EQ(A, 0x55u) << "LDA #$55";
+    EXPECT_EQ(PC, 0x7003u);
+    EXPECT_EQ(cl, 2u + 1 + 4u);
+    EXPECT_EQ(wait, 0);
+
+    test::reset_machine();
+    for (unsigned a = 0; a < 0x10000; a++) MAPPER[a >> 12][a & 0xFFF] = 0x11;
+    PC = 0x1234;
+    instruction_step();
+    EXPECT_EQ(wait, WAIT_HALT);
 }
 
 }  // namespace

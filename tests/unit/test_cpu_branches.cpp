@@ -1,4 +1,5 @@
-// Branches, subroutines, SWI/RTI, CWAI and the emulator's own opcodes 0x01 and 0x02.
+// Branches, subroutines, SWI/RTI, CWAI, and three undefined opcodes in the TO8's memory map:
+// 0x01, 0x02 away from a hook, 0x3E through the monitor's reset vector.
 #include "cpu_cases.h"
 
 namespace ostra::test {
@@ -77,9 +78,13 @@ TEST_F(MachineTest, BranchSubroutineInterruptCases) {
         {"CWAI", "orcc #$10\ncwai #$EF", "CC=$05 S=$7000 STEPS=2",
          "CC=$85 S=$6FF4 [$6FF4]=$85 [$6FFE]=$80,$04 WAIT=-1 PC=$8004", 23},
         {"SYNC", "sync", "S=$7000 STEPS=1", "S=$7000 WAIT=1 PC=$8001", 4},
-        // The emulator's own opcodes.
-        {"OP01 skips a byte", "fcb $01,$55\ndone:", "", "PC=$8002", 2},
-        {"TRAP away from a hook", "fcb $02\ndone:", "", "PC=$8001", 0},
+        // Undefined opcodes: 0x01 is NEG direct, 0x02 away from a hook NGC direct (NEG with C
+        // clear); 0x3E stacks the whole state with CC as it is and takes the reset vector.
+        {"0x01 is NEG direct", "fcb $01,$55\ndone:", "DP=$90 [$9055]=$01", "PC=$8002 [$9055]=$FF CC=$09", 6},
+        {"0x02 away from a hook is NGC direct", "fcb $02,$55\ndone:", "DP=$90 [$9055]=$01 CC=$00",
+         "PC=$8002 [$9055]=$FF CC=$09", 6},
+        {"0x3E takes the reset vector", "fcb $3E", "S=$8000 CC=$04 [$FFFE]=$91,$00 STEPS=1",
+         "S=$7FF4 PC=$9100 CC=$04 [$7FF4]=$04 [$7FFE]=$80,$01", 19},
     });
 }
 

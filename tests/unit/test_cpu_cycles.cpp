@@ -1,7 +1,8 @@
 // Cycle counts of every opcode of the three pages and every indexed postbyte, against the
-// MC6809 datasheet's tables. Each opcode runs once with operand bytes $84 $90 $00: a ,X
-// postbyte for the indexed forms, for the others an immediate value, a direct or extended
-// address in RAM or an offset. Register-list postbytes are $00.
+// MC6809 datasheet's tables (and, for the opcodes it leaves undefined, what the processor
+// takes for them). Each opcode runs once with operand bytes $84 $90 $00: a ,X postbyte for
+// the indexed forms, for the others an immediate value, a direct or extended address in RAM or
+// an offset. Register-list postbytes are $00 on page 0; behind a prefix they are $84 (PC, B).
 #include "core/step.h"
 #include "cpu/cpu.h"
 #include "machine.h"
@@ -9,69 +10,70 @@
 namespace ostra::test {
 namespace {
 
-constexpr int xx = 2;  // undefined: the 2 cycles of the shortest instruction
+constexpr int HC = 1;  // a halt: the opcode's fetch, then no cycle of its own
 constexpr int PF = -1; // a page prefix, checked through its own table
 
 // clang-format off
 const int PAGE0[256] = {
   /*       x0  x1  x2  x3  x4  x5  x6  x7  x8  x9  xA  xB  xC  xD  xE  xF */
-  /* 0x */  6,  2,  0,  6,  6, xx,  6,  6,  6,  6,  6, xx,  6,  6,  3,  6,
-  /* 1x */ PF, PF,  2,  4, xx, xx,  5,  9, xx,  2,  3, xx,  3,  2,  8,  6,
+  /* 0x */  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  3,  6,
+  /* 1x */ PF, PF,  2,  4, HC, HC,  5,  9,  3,  2,  3,  2,  3,  2,  8,  6,
   /* 2x */  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,
-  /* 3x */  4,  4,  4,  4,  5,  5,  5,  5, xx,  5,  3,  6, 20, 11, xx, 19,
-  /* 4x */  2, xx, xx,  2,  2, xx,  2,  2,  2,  2,  2, xx,  2,  2, xx,  2,
-  /* 5x */  2, xx, xx,  2,  2, xx,  2,  2,  2,  2,  2, xx,  2,  2, xx,  2,
-  /* 6x */  6, xx, xx,  6,  6, xx,  6,  6,  6,  6,  6, xx,  6,  6,  3,  6,
-  /* 7x */  7, xx, xx,  7,  7, xx,  7,  7,  7,  7,  7, xx,  7,  7,  4,  7,
-  /* 8x */  2,  2,  2,  4,  2,  2,  2, xx,  2,  2,  2,  2,  4,  7,  3, xx,
+  /* 3x */  4,  4,  4,  4,  5,  5,  5,  5,  4,  5,  3,  6, 20, 11, 19, 19,
+  /* 4x */  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,
+  /* 5x */  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,
+  /* 6x */  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  3,  6,
+  /* 7x */  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  4,  7,
+  /* 8x */  2,  2,  2,  4,  2,  2,  2,  2,  2,  2,  2,  2,  4,  7,  3,  3,
   /* 9x */  4,  4,  4,  6,  4,  4,  4,  4,  4,  4,  4,  4,  6,  7,  5,  5,
   /* Ax */  4,  4,  4,  6,  4,  4,  4,  4,  4,  4,  4,  4,  6,  7,  5,  5,
   /* Bx */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  7,  8,  6,  6,
-  /* Cx */  2,  2,  2,  4,  2,  2,  2, xx,  2,  2,  2,  2,  3, xx,  3, xx,
+  /* Cx */  2,  2,  2,  4,  2,  2,  2,  2,  2,  2,  2,  2,  3, HC,  3,  3,
   /* Dx */  4,  4,  4,  6,  4,  4,  4,  4,  4,  4,  4,  4,  5,  5,  5,  5,
   /* Ex */  4,  4,  4,  6,  4,  4,  4,  4,  4,  4,  4,  4,  5,  5,  5,  5,
   /* Fx */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  6,  6,  6,  6,
 };
 
-// With CC = 0 the long branches whose condition holds then cost 6, the others 5.
+// With CC = 0 the long branches whose condition holds then cost 6, the others 5. An opcode the
+// page does not define mostly costs page 0's and one cycle for the prefix.
 const int PAGE2[256] = {
   /*       x0  x1  x2  x3  x4  x5  x6  x7  x8  x9  xA  xB  xC  xD  xE  xF */
-  /* 0x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 1x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 2x */ xx,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,
-  /* 3x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, 20,
-  /* 4x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 5x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 6x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 7x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 8x */ xx, xx, xx,  5, xx, xx, xx, xx, xx, xx, xx, xx,  5, xx,  4, xx,
-  /* 9x */ xx, xx, xx,  7, xx, xx, xx, xx, xx, xx, xx, xx,  7, xx,  6,  6,
-  /* Ax */ xx, xx, xx,  7, xx, xx, xx, xx, xx, xx, xx, xx,  7, xx,  6,  6,
-  /* Bx */ xx, xx, xx,  8, xx, xx, xx, xx, xx, xx, xx, xx,  8, xx,  7,  7,
-  /* Cx */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,  4, xx,
-  /* Dx */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,  6,  6,
-  /* Ex */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,  6,  6,
-  /* Fx */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,  7,  7,
+  /* 0x */  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  4,  7,
+  /* 1x */  4,  4,  3,  5,  2,  2,  6, 10,  4,  3,  4,  3,  4,  3,  9,  7,
+  /* 2x */  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,  6,  5,
+  /* 3x */  5,  5,  5,  5,  9,  9,  9,  9,  5,  6,  4,  7, 21, 12, 20, 20,
+  /* 4x */  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,
+  /* 5x */  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,
+  /* 6x */  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  4,  7,
+  /* 7x */  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  5,  8,
+  /* 8x */  3,  3,  3,  5,  3,  3,  3,  3,  3,  3,  3,  3,  5,  6,  4,  4,
+  /* 9x */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  7,  8,  6,  6,
+  /* Ax */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  7,  8,  6,  6,
+  /* Bx */  6,  6,  6,  8,  6,  6,  6,  6,  6,  6,  6,  6,  8,  9,  7,  7,
+  /* Cx */  3,  3,  3,  5,  3,  3,  3,  3,  3,  3,  3,  3,  3,  2,  4,  4,
+  /* Dx */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  3,  3,  6,  6,
+  /* Ex */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  3,  3,  6,  6,
+  /* Fx */  6,  6,  6,  8,  6,  6,  6,  6,  6,  6,  6,  6,  3,  3,  7,  7,
 };
 
 const int PAGE3[256] = {
   /*       x0  x1  x2  x3  x4  x5  x6  x7  x8  x9  xA  xB  xC  xD  xE  xF */
-  /* 0x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 1x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 2x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 3x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, 20,
-  /* 4x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 5x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 6x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 7x */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* 8x */ xx, xx, xx,  5, xx, xx, xx, xx, xx, xx, xx, xx,  5, xx, xx, xx,
-  /* 9x */ xx, xx, xx,  7, xx, xx, xx, xx, xx, xx, xx, xx,  7, xx, xx, xx,
-  /* Ax */ xx, xx, xx,  7, xx, xx, xx, xx, xx, xx, xx, xx,  7, xx, xx, xx,
-  /* Bx */ xx, xx, xx,  8, xx, xx, xx, xx, xx, xx, xx, xx,  8, xx, xx, xx,
-  /* Cx */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* Dx */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* Ex */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
-  /* Fx */ xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx, xx,
+  /* 0x */  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  4,  7,
+  /* 1x */  4,  4,  3,  5,  2,  2,  6, 10,  4,  3,  4,  3,  4,  3,  9,  7,
+  /* 2x */  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,
+  /* 3x */  3,  3,  3,  3,  9,  9,  9,  9,  5,  6,  4,  7, 21, 12, 20, 20,
+  /* 4x */  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,
+  /* 5x */  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,
+  /* 6x */  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  4,  7,
+  /* 7x */  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  8,  5,  8,
+  /* 8x */  3,  3,  3,  5,  3,  3,  3,  3,  3,  3,  3,  3,  5,  6,  3,  4,
+  /* 9x */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  7,  8,  3,  3,
+  /* Ax */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  7,  8,  3,  3,
+  /* Bx */  6,  6,  6,  8,  6,  6,  6,  6,  6,  6,  6,  6,  8,  9,  3,  3,
+  /* Cx */  3,  3,  3,  5,  3,  3,  3,  3,  3,  3,  3,  3,  3,  2,  3,  4,
+  /* Dx */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  3,  3,  3,  3,
+  /* Ex */  5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  3,  3,  3,  3,
+  /* Fx */  6,  6,  6,  8,  6,  6,  6,  6,  6,  6,  6,  6,  3,  3,  3,  3,
 };
 
 // Indexed postbytes 0x80-0xFF by their low five bits: extra cycles and offset bytes

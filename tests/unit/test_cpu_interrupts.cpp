@@ -20,12 +20,11 @@ irq     sts  $9000          ; where the frame was stacked
         inc  $9003          ; number of interrupts
         lda  $E7E7
         sta  $9006          ; the beam bits the handler sees
-        ldx  #0
-flag    leax 1,x            ; counts while the timer flag shows, 15 cycles a turn
         lda  $E7C0
-        lsra
-        bcs  flag
-        stx  $9007
+        sta  $9007          ; the status, the timer's flag in bit 0
+        lda  $E7C6          ; the counter after it: the timer acknowledged
+        lda  $E7C0
+        sta  $9008          ; the status once acknowledged
         lda  $9004
         beq  stay
         rti                 ; only when the test asks for a return
@@ -46,7 +45,10 @@ struct InterruptTest : MachineTest {
         const auto monitor = asm6809::assemble(MONITOR, "monitor");
         ASSERT_TRUE(monitor.ok()) << monitor.errors.front().text();
         put_bytes(MON[0], 0, monitor.range(0xE000, 0x2000));
-        MON[0][IO_TIMER - 0xE000] = 0;  // timer divisor 1: an interrupt every frame
+        // The MC6846's timer: its time-out at cycle 10000 of the frame (line 156).
+        hardware(IO_TMSB, 9999 >> 8);
+        hardware(IO_TLSB, 9999 & 0xFF);
+        hardware(IO_TCR, 0x42);
     }
     void TearDown() override {
         release_graph();
@@ -122,18 +124,18 @@ TEST_F(InterruptTest, WaitsAndSoftwareInterruptsInAFrame) {
         std::vector<Expect> expect;
     };
     const Case cases[] = {
-        // The timer flag shows for its 80-cycle stretch in the bottom border, not for the rest
-        // of the frame: the handler's count of turns stays within 80 / 15 + 1.
-        {"CWAI: the handler sees the timer stretch in the bottom border",
+        // The handler runs in the visible part of the frame and finds the timer's flag set
+        // until it reads the counter.
+        {"CWAI: the handler sees the timer's flag until it acknowledges it",
          "cwai #$EF\n inc $9005",
-         {{0x9003, 1, 1}, {0x9005, 1, 1}, {0x9006, 0x00, 0x7F}, {0x9007, 0, 0}, {0x9008, 1, 6},
+         {{0x9003, 1, 1}, {0x9005, 1, 1}, {0x9006, 0x80, 0xFF}, {0x9007, 1, 1}, {0x9008, 0, 0},
           {0x6FF4, 0x80, 0xFF}}},
         {"SYNC with I masked: the timer request resumes it, no interrupt",
          "orcc #$10\n sync\n inc $9005",
          {{0x9003, 0, 0}, {0x9005, 1, 1}}},
         {"SYNC with I clear: the interrupt is taken, then the next instruction",
          "andcc #$EF\n sync\n inc $9005",
-         {{0x9003, 1, 1}, {0x9005, 1, 1}, {0x9007, 0, 0}, {0x9008, 1, 6}}},
+         {{0x9003, 1, 1}, {0x9005, 1, 1}, {0x9007, 1, 1}, {0x9008, 0, 0}}},
         {"SWI2 and SWI3 come back through RTI",
          "swi2\n swi3\n inc $9005",
          {{0x900A, 2, 2}, {0x9005, 1, 1}, {0x9003, 0, 0}}},

@@ -94,7 +94,6 @@ TEST_F(DebuggerTest, BreakpointOnTheFirstInstructionOfAnInterruptHandler) {
     code(0x6200, {0x12, 0x3B});    // NOP; RTI
     MON[0][0x1FF8] = 0x62;         // IRQ vector
     MON[0][0x1FF9] = 0x00;
-    vbl = 1;                       // the timer (divisor 26 from 0xE7C7 = 0xFF) is not due
     TO_keypressed = 1;             // a key interrupt, taken at the first line
     bkpt_pc = 0x6200;
     run_frame();
@@ -170,8 +169,10 @@ COUNT   EQU  $6102
 TICKS   EQU  $6104
         ORG  $8000
 start   LDS  #$7F00
-        LDA  #10
-        STA  $E7C7          ; the timer interrupt every second tick
+        LDD  #2*19968-1
+        STD  $E7C6          ; the MC6846's timer interrupt every second frame
+        LDA  #$42
+        STA  $E7C5
         ANDCC #$EF
 loop    JSR  pieceA
         JSR  pieceB
@@ -199,7 +200,9 @@ shown   LDX  #$4000
         LDD  COUNT
         STD  ,X
         BRA  loop
-irq     LDD  TICKS
+irq     TST  $E7C0          ; the timer acknowledged
+        TST  $E7C6
+        LDD  TICKS
         ADDD #1
         STD  TICKS
         RTI

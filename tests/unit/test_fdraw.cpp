@@ -97,9 +97,9 @@ TEST_F(FdrawTest, StoresThroughThePageTableThenDrawsTheDisplayedBank) {
 
 // Processor writes through 0x4000-0x5FFF reach RAM bank 0, which is on the screen only
 // while it is the displayed bank: then they redraw, otherwise they store and the picture
-// (another bank) stays as it was. Writes into a banked window that shows the displayed bank
-// redraw too: the one at 0xA000, and writable RAM in the cartridge space (its two halves
-// swapped: 0x0000 shows the point bytes).
+// (another bank) stays as it was. Writes into a window that shows the displayed bank redraw
+// too: RAM bank 1 at 0x6000-0x9FFF, the bank at 0xA000, and writable RAM in the cartridge
+// space (its two halves swapped: 0x0000 shows the point bytes).
 TEST_F(FdrawTest, ProcessorWritesRedrawOnlyTheBankOnTheScreen) {
     struct Case {
         unsigned e7dd;  // displayed bank in bits 6-7
@@ -113,6 +113,9 @@ TEST_F(FdrawTest, ProcessorWritesRedrawOnlyTheBankOnTheScreen) {
         {0x00, 0x00, 0x4005, RAM[0], 0x0005, "1111111122223333"},  // bank 0 displayed
         {0x40, 0x00, 0x4005, RAM[0], 0x0005, "????????????????"},  // bank 1 displayed: no redraw
         {0xC0, 0x00, 0x4005, RAM[0], 0x0005, "????????????????"},
+        {0x40, 0x00, 0x6005, RAM[1], 0x0005, "1111111122223333"},  // bank 1 displayed, at 0x6000
+        {0x40, 0x00, 0x8005, RAM[1], 0x2005, "2222333311111111"},
+        {0x80, 0x00, 0x6005, RAM[1], 0x0005, "????????????????"},  // bank 1 there, not shown
         {0x40, 0x00, 0xA005, RAM[2], 0x0005, "????????????????"},  // bank 2 at 0xA000, not shown
         {0x80, 0x00, 0xA005, RAM[2], 0x0005, "1111111122223333"},  // bank 2 at 0xA000, shown
         {0x80, 0x62, 0x0005, RAM[2], 0x2005, "2222333311111111"},  // bank 2 in the cartridge space

@@ -1,5 +1,5 @@
-// The frame loop: line segments and beam bits, the cycle carry between frames, the keyboard
-// and timer interrupts, the processor's waits (CWAI, SYNC), undefined opcodes in a frame, and
+// The frame loop: line segments and beam bits, the cycle carry between frames, the IRQ line
+// of the keyboard and the MC6846's timer, the processor's waits (CWAI, SYNC, the halt), and
 // the cold reset.
 //
 // The program under test is one planted opcode, `spin`, that loops on itself and records the
@@ -13,12 +13,13 @@
 #include "cpu/cpu.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
+#include "cpu_cases.h"
 #include "machine.h"
 
 namespace ostra {
 namespace {
 
-constexpr unsigned SPIN = 0xC7;         // undefined on the MC6809: free for the test
+constexpr unsigned SPIN = 0xC7;         // an undefined opcode: the test's own handler
 constexpr unsigned PROGRAM = 0x6100;    // RAM bank 1
 constexpr unsigned IRQ_HANDLER = 0x6200;
 
@@ -45,13 +46,18 @@ class Frame : public test::MachineTest {
         RAM[1][IRQ_HANDLER - 0x6000] = SPIN;
         MON[0][0x1FF8] = IRQ_HANDLER >> 8;  // IRQ vector
         MON[0][0x1FF9] = IRQ_HANDLER & 0xFF;
-        MON[0][0x7C7] = 0xFF;  // timer divisor 26: not due at vbl 1
         vbl = 1;
         PC = PROGRAM;
         S = 0x8000;
         setcc(0x10);  // I masked unless a test clears it
         spin_cost = [] { return 1u; };
         trace.clear();
+    }
+    // The MC6846's timer counting from this cycle, its interrupt enabled.
+    static void start_timer(unsigned latch, unsigned control = 0x42) {
+        hardware(IO_TMSB, latch >> 8);
+        hardware(IO_TLSB, latch & 0xFF);
+        hardware(IO_TCR, control);
     }
     std::vector<Event> at_pc(unsigned pc) const {
         std::vector<Event> out;
@@ -87,46 +93,51 @@ TEST_F(Frame, OvershootIsCarriedIntoTheNextFrame) {
     EXPECT_EQ(first_segment, 9) << "the first 12-cycle segment keeps its place on the grid";
 }
 
-TEST_F(Frame, TimerInterruptIsDueWhenVblIsAMultipleOfTheDivisor) {
+// The timer's interrupt is taken at the first instruction boundary at or after its time-out,
+// latch + 1 clocks (of 1 or 8 cycles) after the count began, on whatever line that falls.
+TEST_F(Frame, TimerInterruptIsTakenAtTheBoundaryAfterItsTimeOut) {
     struct Case {
-        unsigned e7c7;
-        int vbl;
-        bool due;
+        unsigned latch, control, cost;
+        uint32_t at;  // the first cycle of the handler
     };
     const Case cases[] = {
-        {0x00, 7, true}, {0x09, 3, true},   // divisor 1
-        {0x0A, 1, false}, {0x0A, 2, true},  // divisor 2
-        {0xFF, 25, false}, {0xFF, 26, true}, {0xFF, 52, true},  // divisor 26
+        {9999, 0x42, 1, 10000 + 19},      // line 156, in the picture
+        {9999, 0x42, 3, 10002 + 19},      // inside an instruction of 3 cycles: after it
+        {1249, 0x46, 1, 10000 + 19},      // prescaled: 1250 x 8
+        {19199, 0x42, 1, 19200 + 19},     // the bottom border's first cycle
+        {100, 0x42, 7, 105 + 19},         // the top border
     };
     for (const Case &c : cases) {
         SetUp();
         setcc(0);
-        MON[0][0x7C7] = c.e7c7;
-        vbl = c.vbl;
+        const unsigned cost = c.cost;
+        spin_cost = [cost] { return cost; };
+        start_timer(c.latch, c.control);
         run_frame();
         const auto irq = at_pc(IRQ_HANDLER);
-        ASSERT_EQ(!irq.empty(), c.due) << "E7C7 " << c.e7c7 << " vbl " << c.vbl;
-        if (!c.due) continue;
-        EXPECT_EQ(irq.front().cl, 19200u + 19) << "taken after the bottom border";
-        EXPECT_EQ(irq.front().port0 & 1, 1u);
+        ASSERT_FALSE(irq.empty()) << c.latch;
+        EXPECT_EQ(irq.front().cl, c.at) << c.latch;
+        EXPECT_EQ(irq.front().port0 & 1, 1u) << "the flag stays: " << c.latch;
         EXPECT_EQ(S, 0x8000u - 12);
-        EXPECT_EQ(port0 & 1, 0u) << "the flag drops after the 80-cycle stretch";
     }
 }
 
-TEST_F(Frame, TimerInterruptFindingIMaskedIsDroppedButFlagged) {
-    MON[0][0x7C7] = 0;
+// With I set the flag is set at the time-out and the line stays asserted: the interrupt is
+// taken right after the instruction that clears I, many lines later, and none is lost.
+TEST_F(Frame, MaskedTimerInterruptIsTakenWhenIClears) {
+    start_timer(4999);
+    spin_cost = [] {
+        if (cl == 12000) setcc(0);
+        return 1u;
+    };
     run_frame();
-    EXPECT_TRUE(at_pc(IRQ_HANDLER).empty());
-    EXPECT_EQ(S, 0x8000u);
-    for (const Event &e : trace)
-        ASSERT_EQ(e.port0 & 1, unsigned(e.cl >= 19200 && e.cl < 19280)) << "cycle " << e.cl;
-    setcc(0);
-    vbl = 3;  // not due: the lost interrupt is not kept pending
-    MON[0][0x7C7] = 0x0A;
-    trace.clear();
-    run_frame();
-    EXPECT_TRUE(at_pc(IRQ_HANDLER).empty());
+    for (const Event &e : trace) {
+        if (e.pc != PROGRAM) continue;
+        ASSERT_EQ(e.port0 & 1, unsigned(e.cl >= 5000)) << "cycle " << e.cl;
+    }
+    const auto irq = at_pc(IRQ_HANDLER);
+    ASSERT_FALSE(irq.empty());
+    EXPECT_EQ(irq.front().cl, 12001u + 19);
 }
 
 TEST_F(Frame, KeyInterruptWaitsForTheIMaskToClear) {
@@ -142,16 +153,16 @@ TEST_F(Frame, KeyInterruptWaitsForTheIMaskToClear) {
     run_frame();
     const auto irq = at_pc(IRQ_HANDLER);
     ASSERT_FALSE(irq.empty());
-    EXPECT_EQ(irq.front().cl, 1024u + 19) << "taken at the start of the next line";
+    EXPECT_EQ(irq.front().cl, 1001u + 19) << "taken after the instruction that cleared I";
     EXPECT_EQ(TO_keypressed, 0);
 }
 
 // The processor's waits. The program starts waiting at cycle 5000 (line 78); no instruction
-// runs while it waits, but the lines, the beam bits and the timer stretch go on. The wait ends
-// at the first interrupt the loop raises: a pending key at a line start (the next is line 79,
-// cycle 5056), or the timer after the bottom border (cycle 19200). CWAI has stacked the state
-// already, so its interrupt only takes the vector (7 cycles); a masked request wakes SYNC at
-// the next instruction, and not CWAI.
+// runs while it waits, but the lines and the beam bits go on. The wait ends at the first
+// interrupt request the loop finds: a key that came meanwhile at the next stretch (the beam
+// enters the picture at cycle 5004), or the timer at its time-out (cycle 9000). CWAI has
+// stacked the state already, so its interrupt only takes the vector (7 cycles); a masked
+// request wakes SYNC at the next instruction, and not CWAI.
 TEST_F(Frame, WaitsEndAtTheFirstInterruptTheLoopRaises) {
     struct Case {
         const char *name;
@@ -162,17 +173,17 @@ TEST_F(Frame, WaitsEndAtTheFirstInterruptTheLoopRaises) {
         unsigned s;    // S afterwards
     };
     const Case cases[] = {
-        {"CWAI, key", WAIT_CWAI, false, true, false, IRQ_HANDLER, 5056 + 7, 0x8000},
-        {"CWAI, timer", WAIT_CWAI, false, false, true, IRQ_HANDLER, 19200 + 7, 0x8000},
+        {"CWAI, key", WAIT_CWAI, false, true, false, IRQ_HANDLER, 5004 + 7, 0x8000},
+        {"CWAI, timer", WAIT_CWAI, false, false, true, IRQ_HANDLER, 9000 + 7, 0x8000},
         {"CWAI masked: nothing wakes it", WAIT_CWAI, true, true, true, 0, 0, 0x8000},
-        {"SYNC, key", WAIT_SYNC, false, true, false, IRQ_HANDLER, 5056 + 19, 0x8000 - 12},
-        {"SYNC masked, key: the next instruction", WAIT_SYNC, true, true, false, PROGRAM, 5056, 0x8000},
-        {"SYNC masked, timer", WAIT_SYNC, true, false, true, PROGRAM, 19200, 0x8000},
+        {"SYNC, key", WAIT_SYNC, false, true, false, IRQ_HANDLER, 5004 + 19, 0x8000 - 12},
+        {"SYNC masked, key: the next instruction", WAIT_SYNC, true, true, false, PROGRAM, 5004, 0x8000},
+        {"SYNC masked, timer", WAIT_SYNC, true, false, true, PROGRAM, 9000, 0x8000},
     };
     for (const Case &c : cases) {
         SetUp();
         setcc(c.masked ? 0x10 : 0x00);
-        MON[0][0x7C7] = c.timer ? 0x00 : 0xFF;
+        if (c.timer) start_timer(8999);
         const int kind = c.kind;
         const bool key = c.key;
         spin_cost = [kind, key] {
@@ -197,9 +208,7 @@ TEST_F(Frame, WaitsEndAtTheFirstInterruptTheLoopRaises) {
         EXPECT_EQ(e.pc, c.pc) << c.name;
         EXPECT_EQ(e.cl, c.at) << c.name;
         EXPECT_EQ(wait, 0) << c.name;
-        if (c.at >= 19200) {
-            EXPECT_EQ(e.port0 & 1, 1u) << c.name << ": inside the timer stretch";
-        }
+        EXPECT_EQ(e.port0 & 1, unsigned(c.timer)) << c.name << ": the timer's flag";
     }
 }
 
@@ -210,10 +219,10 @@ TEST_F(Frame, WaitGoesOnAcrossFrames) {
         if (cl == 100) start_waiting(WAIT_CWAI);
         return 1u;
     };
+    start_timer(FRAME_CYCLES + 19200 - 1);  // the timer ends it in the second frame
     run_frame();
     trace.clear();
     spin_cost = [] { return 1u; };
-    MON[0][0x7C7] = 0x00;  // the timer of the second frame ends it
     run_frame();
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front().pc, IRQ_HANDLER);
@@ -227,25 +236,44 @@ TEST_F(Frame, ResetsEndAWait) {
     EXPECT_EQ(wait, 0);
 }
 
-// An undefined opcode costs 2 cycles: a program run into data lets its frame end on time.
-TEST_F(Frame, UndefinedOpcodesFinishTheirFrame) {
-    struct Case {
-        std::vector<uint8_t> op;  // one undefined opcode, two bytes behind a prefix
-    };
-    const Case cases[] = {{{0x05}}, {{0x87}}, {{0x10, 0x3E}}, {{0x11, 0x00}}};
-    constexpr unsigned OPS = 2000;  // then JMP $8000: a lap is 2000 x 2 + 4 = 4004 cycles
-    for (const Case &c : cases) {
-        SetUp();
-        std::vector<uint8_t> lap;
-        for (unsigned i = 0; i < OPS; i++) lap.insert(lap.end(), c.op.begin(), c.op.end());
-        lap.insert(lap.end(), {0x7E, 0x80, 0x00});
-        test::put_bytes(RAM[1], 0x2000, lap);
-        PC = 0x8000;
-        run_frame();
-        // 19968 = 4 laps + 3952 cycles, 1976 opcodes into the fifth.
-        EXPECT_EQ(PC, 0x8000 + 1976 * c.op.size()) << std::hex << int(c.op.back());
-        EXPECT_EQ(cl, 0u);
-    }
+// A halt (HCF, an undefined opcode) lets its frame end on time, and neither a key nor the
+// timer ends it across frames: a reset does.
+TEST_F(Frame, AHaltLastsUntilAReset) {
+    test::put_bytes(RAM[1], 0x2000, {0x14});  // HCF at 0x8000
+    PC = 0x8000;
+    setcc(0);
+    start_timer(999);
+    run_frame();
+    TO_keypressed = 1;
+    run_frame();
+    EXPECT_EQ(cl, 0u);
+    EXPECT_EQ(PC, 0x8001u);
+    EXPECT_EQ(S, 0x8000u) << "no interrupt taken";
+    EXPECT_EQ(wait, WAIT_HALT);
+    ColdReset();
+    EXPECT_EQ(wait, 0);
+}
+
+// 0x3E, an undefined opcode, runs as a reset through the vector at 0xFFFE (the registers
+// stacked on the way): a program that ends with it starts again from its reset routine.
+TEST_F(Frame, Opcode3EStartsTheProgramAgainThroughTheResetVector) {
+    const auto program = test::load_program(R"(
+        org  $E800
+reset   lds  #$7F00
+        inc  $6180          ; the starts
+        lda  $6180
+        cmpa #3
+        bhs  done
+        fcb  $3E
+done    bra  done
+        org  $FFFE
+        fdb  reset
+)");
+    ColdReset();
+    run_frame();
+    EXPECT_EQ(load8(0x6180), 3);
+    EXPECT_EQ(PC, program.symbols.at("done"));
+    EXPECT_EQ(load16(0x7F00 - 2), program.symbols.at("done")) << "the PC stacked by the last 0x3E";
 }
 
 TEST_F(Frame, ColdResetTakesTheVectorFromTheMappedMonitorBank) {

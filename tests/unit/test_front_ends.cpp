@@ -11,6 +11,7 @@
 #include "core/host.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
+#include "hw/io.h"
 #include "machine.h"
 
 namespace ostra::test {
@@ -24,10 +25,17 @@ struct FrontEndTest : MachineTest {
     void SetUp() override {
         MachineTest::SetUp();
         put_bytes(RAM[1], PROGRAM - 0x6000, {0x20, 0xFE});
-        put_bytes(RAM[1], HANDLER - 0x6000, {0x7C, COUNT >> 8, COUNT & 0xFF, 0x3B});
+        // TST $E7C0, TST $E7C6 (the timer acknowledged), INC COUNT, RTI
+        put_bytes(RAM[1], HANDLER - 0x6000,
+                  {0x7D, 0xE7, 0xC0, 0x7D, 0xE7, 0xC6, 0x7C, COUNT >> 8, COUNT & 0xFF, 0x3B});
         MON[0][0x1FF8] = HANDLER >> 8;  // IRQ vector
         MON[0][0x1FF9] = HANDLER & 0xFF;
-        MON[0][0x7C7] = 10;  // timer divisor 2: due on every second tick
+        // The MC6846's timer every second frame, its first time-out half-way through frame 0.
+        hardware(IO_TMSB, (2 * FRAME_CYCLES - 1) >> 8);
+        hardware(IO_TLSB, (2 * FRAME_CYCLES - 1) & 0xFF);
+        hardware(IO_TCR, 0x42);
+        timer.counter = FRAME_CYCLES / 2 - 1;
+        timer_restored();
         PC = PROGRAM;
         S = 0x8000;
         setcc(0);

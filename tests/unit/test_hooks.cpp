@@ -180,29 +180,30 @@ TEST_F(HookTest, EachHookAtItsAddress) {
     }
 }
 
-// An 0x02 where no routine is served does nothing: the next byte runs as an opcode.
-TEST_F(HookTest, An0x02ElsewhereDoesNothing) {
-    for (unsigned at : {0x7000u, 0xE3A6u, 0x315Bu}) {
-        SCOPED_TRACE(at);
-        plant(at < 0x4000 ? &ROM[3] : &MON[0]);
-        cell *where = &MAPPER[at >> 12][at & 0xFFF];
+// An 0x02 away from the cells the hooks were planted in is what the processor makes of it,
+// NGC direct (COM here, with C set): next to a site, or at a site's address while another
+// bank than the hooked one is mapped there.
+TEST_F(HookTest, An0x02ElsewhereIsNgcDirect) {
+    struct Case {
+        unsigned at;
+        cell **bank;
+    };
+    const Case cases[] = {{0x7000, &MON[0]}, {0xE3A6, &MON[0]}, {0x315B, &ROM[3]}, {0x3159, &EXT}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.at);
+        plant(c.bank);
+        if (c.bank == &EXT) map_pages(0, 4, EXT);  // the cartridge at 0x0000-0x3FFF
+        cell *where = &MAPPER[c.at >> 12][c.at & 0xFFF];
         where[0] = 0x02;
-        where[1] = 0x86;  // LDA #$55
-        where[2] = 0x55;
-        std::vector<int> mem(0x10000);
-        for (unsigned a = 0; a < 0x10000; a++) mem[a] = load8(a);
-        A = 0x11;
-        B = X = Y = U = 0x2222;
+        where[1] = 0x55;
+        DP = 0x90;
+        store8(0x9055, 0x01);
         setcc(0x05);
-        run_from(at, 1);
-        EXPECT_EQ(PC, at + 1);
-        EXPECT_EQ(cl, 0u);
-        EXPECT_EQ(getcc(), 0x05);
-        EXPECT_EQ(A, 0x11u);
-        EXPECT_TRUE(B == 0x2222 && X == 0x2222 && Y == 0x2222 && U == 0x2222 && S == 0x8F00);
-        for (unsigned a = 0; a < 0x10000; a++) ASSERT_EQ(load8(a), mem[a]) << a;
-        instruction_step();
-        EXPECT_EQ(A, 0x55u);
+        run_from(c.at, 1);
+        EXPECT_EQ(PC, c.at + 2);
+        EXPECT_EQ(cl, 6u);
+        EXPECT_EQ(load8(0x9055), 0xFE);
+        EXPECT_EQ(getcc(), 0x09);
     }
 }
 

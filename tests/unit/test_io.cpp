@@ -49,14 +49,15 @@ void run(const std::vector<IoCase> &cases) {
 
 using IoTest = MachineTest;
 
-// Addresses without an action of their own: stored as written in both copies, or ignored.
+// Addresses without an action of their own: stored as written in both copies, or ignored
+// (the MC6846's timer registers are the timer's tests).
 TEST_F(IoTest, PlainAndIgnoredAddresses) {
     struct Case {
         unsigned adr;
         bool stored;
     };
     const Case cases[] = {
-        {0xE7C0, false}, {0xE7C2, true}, {0xE7C4, true}, {0xE7C5, true}, {0xE7C7, true},
+        {0xE7C0, false}, {0xE7C2, true}, {0xE7C4, false},
         {0xE7D0, true},  {0xE7D9, true}, {0xE7DE, true}, {0xE7E4, true}, {0xE7E8, true},
         {0xE7FF, true},  {0xE000, false}, {0xE7BF, false}, {0xE800, false}, {0xEFFF, false},
     };

@@ -53,7 +53,7 @@ Bytes resealed(Bytes b) {
 }
 
 // A machine with something in every part: banked pages, video memory on screen, colours,
-// registers, a pending interrupt, a waiting processor, sound events.
+// registers, the timer counting, a pending interrupt, a waiting processor, sound events.
 void busy_machine() {
     for (int b = 0; b < 32; b++)
         for (int i = 0; i < BANK_CELLS; i += 97) RAM[b][i] = (b * 13 + i) & 0xFF;
@@ -66,7 +66,10 @@ void busy_machine() {
     hardware(0xE7DB, 0x06);
     hardware(0xE7DA, 0x5A);
     hardware(0xE7DA, 0x03);
-    hardware(0xE7C7, 30);
+    hardware(IO_TMSB, 0x12);  // the timer: latch 0x1234, divided by 8, 100 cycles counted
+    hardware(IO_TLSB, 0x34);
+    hardware(IO_TCR, 0x46);
+    catch_up_timer(100);
     PC = 0x1234, A = 0x56, X = 0xBEEF, S = 0x8F00;
     setcc(0xA5);
     cl = 123;
@@ -146,7 +149,7 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
              put_le32(b, 8, STATE_FORMAT_VERSION + 1);
              return b;
          },
-         "format version 3, this Ostra reads version 2"},
+         "format version 4, this Ostra reads versions 2 and 3"},
         {"bytes after its end", [](Bytes b) { b.push_back(0); return b; },
          "corrupt: " + std::to_string(n + 1) + " bytes where its header says " + std::to_string(n)},
         {"a section this version does not know",
@@ -155,6 +158,12 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
              return resealed(b);
          },
          "unknown section 'TIMX'"},
+        {"a timer counter past 16 bits",
+         [](Bytes b) {
+             put_le32(b, section(b, "TIMR") + 16, 0x10000);
+             return resealed(b);
+         },
+         "timer.counter is out of range (65536)"},
         {"a bank number no machine has",
          [](Bytes b) {
              put_le32(b, section(b, "PAGE") + 64 + 64, 9);  // baROM
@@ -217,7 +226,7 @@ TEST_F(SaveStateTest, InconsistentMachinesAndMediaThatFailTheirChecksAreRefused)
         {"X wider than a word", "CPU ", 12, 0x10000, "X is out of range (65536)"},
         {"the flags' rest holding C", "CPU ", 76, 0x01, "ccrest is out of range (1)"},
         {"cl past the frame", "CPU ", 80, 19968, "cl is out of range (19968)"},
-        {"a wait of no kind", "CPU ", 84, 2, "wait is out of range (2)"},
+        {"a wait of no kind", "CPU ", 84, 3, "wait is out of range (3)"},
         {"system RAM on ROM bank 0", "PAGE", 4 * 6, rom0 | 2 << 16, "MAPPER is out of range (pages 6-9)"},
         {"the cartridge space on a monitor bank", "PAGE", 0, monitor0, "MAPPER is out of range (pages 0-3)"},
         {"0xA000 on ROM", "PAGE", 4 * 10, rom0, "MAPPER is out of range (pages 10-13)"},
@@ -303,6 +312,52 @@ TEST_F(SaveStateTest, MediaGoBackAndAMissingOneLeavesItsSlotEmpty) {
     EXPECT_TRUE(SAPfile[0] && !SAPfile[1] && !SAPfile[2] && !SAPfile[3]);
     EXPECT_EQ(k7_read_byte(), 13) << "the tape wound to where it was";
     EXPECT_EQ(PC, 0x1234u) << "the rest restored";
+}
+
+// A state of format version 2 had no timer section and kept only the bytes written to the
+// timer's registers: it is read, with the timer programmed as those bytes say and counting
+// from the saved cycle.
+TEST_F(SaveStateTest, AVersion2StateGetsItsTimerFromTheRegistersWritten) {
+    Bytes b = encode_state();
+    const size_t timer_section = section(b, "TIMR") - 8;
+    b.erase(b.begin() + timer_section, b.begin() + section(b, "VIDE") - 8);
+    put_le32(b, 8, 2);
+    const size_t copies = section(b, "IO  ") + 54 * 4;  // after the registers and the palette
+    for (size_t bank : {0, 64}) {
+        b[copies + bank + 5] = 0x42;                     // 0xE7C5
+        b[copies + bank + 6] = 0x4D;                     // 0xE7C6
+        b[copies + bank + 7] = 0xFF;                     // 0xE7C7
+    }
+    reset_machine();
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(resealed(b), why, problems)) << why;
+    EXPECT_EQ(timer.control, 0x42u);
+    EXPECT_EQ(timer.latch, 0x4DFFu);
+    EXPECT_EQ(timer.counter, 0x4DFFu);
+    EXPECT_EQ(timer_irq_cycle, 123u + 0x4E00) << "the time-out one period after the saved cycle";
+    EXPECT_EQ(PC, 0x1234u) << "the rest restored";
+
+    std::memcpy(&b[section(b, "TIME") - 8], "TIMR", 4);
+    EXPECT_FALSE(restore_state(resealed(b), why, problems));
+    EXPECT_EQ(why, "unknown section 'TIMR'") << "version 2 had no timer section";
+}
+
+// A state saved while RAM bank 1 was displayed by an Ostra that did not flag pages 6-9: the
+// flags are made again from the banks and the displayed bank, so that what the program writes
+// there after the restore shows, as the redrawn picture does.
+TEST_F(SaveStateTest, RestoredPageFlagsFollowTheDisplayedBank) {
+    hardware(IO_E7DD, 0x40);
+    Bytes b = encode_state();
+    for (int p = 6; p <= 9; p++) put_le32(b, section(b, "PAGE") + 64 + 4 * p, 0);
+    reset_machine();
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(resealed(b), why, problems)) << why;
+    for (int p = 6; p <= 9; p++) EXPECT_EQ(IS_VRAM[p], -1) << "page " << p;
+    BITMAP *picture = clear_frame_buffer(0);
+    store8(0x6005, 0xFF);
+    EXPECT_NE(picture->line[0][5 * 16 + 8], 0) << "the write drawn";
 }
 
 // A two-face FD in drives 0 and 1, and its face 0 alone in drive 3: each drive gets its face of
