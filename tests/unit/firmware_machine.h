@@ -46,8 +46,10 @@ struct FirmwareMachine : MachineTest {
 // The firmware's glyph of a Latin-1 character (8 point bytes), read from the loaded image.
 std::vector<uint8_t> firmware_glyph(uint8_t c);
 std::vector<uint8_t> firmware_cursor();
-// UTF-8 text to the firmware's character codes (ISO 8859-1) and back.
+// UTF-8 text to ISO 8859-1 and back (the screen's characters as the tests name them).
 std::string latin1(const std::string &utf8);
 std::string utf8(const std::string &latin1);
+// UTF-8 text as GETC gives it and PUTC takes it: an accented letter as $16, accent, letter.
+std::string to8_codes(const std::string &utf8);
 
 }  // namespace ostra::test
