@@ -25,7 +25,7 @@ load@   STB     DK.SEC
         LDX     DK.BUF
         LEAX    256,X
         STX     DK.BUF
-        CMPX    PROGLEN
+        CMPX    >PROGLEN        ; (DP is $60: the address in full)
         BHS     run@
         LDB     DK.SEC          ; the next sector, then the next track
         INCB
@@ -34,7 +34,7 @@ load@   STB     DK.SEC
         INC     DK.TRK+1
         LDB     #1
         BRA     load@
-run@    JMP     CARTRUN
+run@    JMP     >CARTRUN
 fail@   LDX     #msg@
         JSR     PUTS
 wait@   JSR     GETC            ; a key, then back to the start screen
