@@ -52,12 +52,17 @@ const Option options[] = {
      "Folder of the six TO8 ROM images (default bios/; without it, the built-in firmware)"},
     {"--builtin-firmware", nullptr, &Settings::builtin_firmware,
      "Start Ostra's own firmware, whatever the ROM folder holds"},
-    {"--disk0", "FILE", &Settings::disk0, "SAP image in drive 0 (internal drive, lower face)"},
-    {"--disk1", "FILE", &Settings::disk1, "SAP image in drive 1 (internal drive, upper face)"},
-    {"--disk2", "FILE", &Settings::disk2, "SAP image in drive 2 (external drive, lower face)"},
-    {"--disk3", "FILE", &Settings::disk3, "SAP image in drive 3 (external drive, upper face)"},
+    {"--disk0", "FILE", &Settings::disk0,
+     "Disk image (.sap, .fd, .sd) in drive 0 (internal drive, lower face); a two-face image takes drive 1 too"},
+    {"--disk1", "FILE", &Settings::disk1,
+     "Disk image (.sap, .fd, .sd) in drive 1 (internal drive, upper face)"},
+    {"--disk2", "FILE", &Settings::disk2,
+     "Disk image (.sap, .fd, .sd) in drive 2 (external drive, lower face); a two-face image takes drive 3 too"},
+    {"--disk3", "FILE", &Settings::disk3,
+     "Disk image (.sap, .fd, .sd) in drive 3 (external drive, upper face)"},
     {"--k7", "FILE", &Settings::k7, "K7 image in the cassette reader"},
-    {"--m7", "FILE", &Settings::m7, "MEMO7 cartridge image, started by the reset"},
+    {"--m7", "FILE", &Settings::m7, "Cartridge image (.m7, or .rom of up to 2 MiB: a T.2), started by the reset"},
+    {"--cart", "FILE", &Settings::m7, "The same as --m7"},
     {"--headless", nullptr, &Settings::headless,
      "No window, no sound device, no X server: frames are drawn in memory and never paced"},
     {"--verbose", nullptr, &Settings::verbose,
@@ -159,7 +164,7 @@ int parse_command_line(int argc, char **argv, Settings &s) {
     app.set_version_flag("--version", "ostra " OSTRA_VERSION, "Print the version and exit");
     app.set_help_flag("--help", "Print this help and exit");
     for (const Option &o : options) declare(app, s, o);
-    app.add_option("MEDIA", s.media, "Media by extension: .sap into drive 0 then 1, .k7, .m7")
+    app.add_option("MEDIA", s.media, "Media by extension: .sap, .fd, .sd into drive 0 then 1, .k7, .m7 or .rom")
         ->type_name("");
     app.footer(
         "[kept]: remembered between runs in $XDG_CONFIG_HOME/ostra/ostra.cfg (~/.config/ostra/ostra.cfg),\n"

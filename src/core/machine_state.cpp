@@ -46,6 +46,7 @@ void capture_machine(MachineState &s) {
     s.pages = {memory_map, page_flags};
     for (int b = 0; b < 32; b++) cells_to_bytes(RAM[b], s.ram.RAM[b], BANK_CELLS);
     cells_to_bytes(EXT, s.cartridge.EXT, BANK_CELLS);
+    s.cartridge.t2 = cartridge;
     s.io.registers = io;
     for (int k = 0; k < 2; k++) cells_to_bytes(MON[k] + IO_COPY_CELL, s.io.copies[k], IO_COPIES);
     s.timer = timer;
@@ -65,6 +66,7 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     find_plain_pages();
     for (int b = 0; b < 32; b++) bytes_to_cells(s.ram.RAM[b], RAM[b], BANK_CELLS);
     bytes_to_cells(s.cartridge.EXT, EXT, BANK_CELLS);
+    cartridge = s.cartridge.t2;
     io = s.io.registers;
     for (int k = 0; k < 2; k++) bytes_to_cells(s.io.copies[k], MON[k] + IO_COPY_CELL, IO_COPIES);
     flag_video_pages();  // as the banks and the displayed bank say (older states left out 6-9)
@@ -77,6 +79,10 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     sound = s.sound;
     timebase = s.timebase;
     put_media_in_slots(s.media, problems);
+    // A T.2's other pages are its file's: read again, or the page shown stays for good.
+    if (cartridge.t2 && !reload_t2_pages(s.media.m7))
+        problems.push_back("cartridge " + s.media.m7 + ": its pages cannot be read again; it keeps page " +
+                           std::to_string(cartridge.page));
     // What follows from the state rather than being part of it.
     BSTORE = B1;
     timer_restored();
@@ -122,6 +128,13 @@ bool machine_state_in_range(const MachineState &s, std::string &why) {
         {"timer.counter", long(s.timer.counter), 0xFFFF},
         {"timer.prescaler", long(s.timer.prescaler), s.timer.control & TCR_DIV8 ? 7 : 0},
         {"timer.at", long(s.timer.at), long(s.cpu.cl)},
+        {"t2", s.cartridge.t2.t2, 1},
+        {"page", s.cartridge.t2.page, T2_PAGES - 1},
+        {"step", s.cartridge.t2.step, 3},
+        {"disk_face", s.media.disk_face[0], 1},
+        {"disk_face", s.media.disk_face[1], 1},
+        {"disk_face", s.media.disk_face[2], 1},
+        {"disk_face", s.media.disk_face[3], 1},
     };
     for (const Range &r : ranges) {
         if (r.value >= 0 && r.value <= r.last) continue;

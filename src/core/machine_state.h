@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "core/rom_images.h"
 #include "cpu/cpu.h"
+#include "hw/cartridge.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
 #include "hw/pointer.h"
@@ -45,10 +46,12 @@ struct RamBanks {
     void visit(F &&f) { f("RAM", RAM); }
 };
 
+// The cartridge bank as the processor sees it (a T.2's page shown), and the T.2's state.
 struct CartridgeBank {
     uint8_t EXT[BANK_CELLS];
+    Cartridge t2;
     template <class F>
-    void visit(F &&f) { f("EXT", EXT); }
+    void visit(F &&f) { f("EXT", EXT), f("t2", t2); }
 };
 
 // The I/O registers and their readable copies in both monitor banks.

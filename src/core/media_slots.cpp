@@ -13,16 +13,14 @@ namespace {
 
 std::string disk_in_drive(int drive) { return SAPfile[drive] ? SAPfname[drive] : ""; }
 
-void eject_disk(int drive) {
-    SAPfile[drive] = 0;
-    SAPfname[drive][0] = '\0';
-}
-
 }  // namespace
 
 MediaSlots media_in_slots() {
     MediaSlots slots;
-    for (int d = 0; d < 4; d++) slots.disk[d] = disk_in_drive(d);
+    for (int d = 0; d < 4; d++) {
+        slots.disk[d] = disk_in_drive(d);
+        slots.disk_face[d] = SAPfile[d] ? disk_face[d] : 0;
+    }
     slots.k7 = k7_name();
     slots.k7_position = k7_position();
     slots.m7 = memo7_name();
@@ -33,7 +31,7 @@ void put_media_in_slots(const MediaSlots &slots, std::vector<std::string> &probl
     for (int d = 0; d < 4; d++) {
         eject_disk(d);
         FileRefusal why = FileRefusal::cannot_open;
-        if (!slots.disk[d].empty() && !LoadSAP(slots.disk[d].c_str(), d, &why))
+        if (!slots.disk[d].empty() && !insert_disk_face(slots.disk[d], d, slots.disk_face[d], &why))
             problems.push_back("drive " + std::to_string(d) + " left empty: " +
                                refusal_message(slots.disk[d].c_str(), why));
     }

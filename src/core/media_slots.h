@@ -9,14 +9,15 @@
 namespace ostra {
 
 struct MediaSlots {
-    std::string disk[4];      // SAP image of each drive face, "" for none
+    std::string disk[4];      // disk image of each drive face (its format by extension), "" for none
+    int32_t disk_face[4] = {};  // the face of that image the drive serves (1: a two-face image's second)
     std::string k7;           // the cassette in the reader, "" for none
     int64_t k7_position = 0;  // bytes of the tape already read
     std::string m7;           // the image the cartridge bank was loaded from, "" for none
 
     template <class F>
     void visit(F &&f) {
-        f("disk", disk), f("k7", k7), f("k7_position", k7_position), f("m7", m7);
+        f("disk", disk), f("disk_face", disk_face), f("k7", k7), f("k7_position", k7_position), f("m7", m7);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "hw/cartridge.h"
 #include "hw/io.h"
 
 namespace ostra {
@@ -96,6 +97,11 @@ void map8(unsigned ADR, unsigned OP) {
             map_pages(0, 4, ROM[baROM]);
             flag_video_pages();
         }
+        return;
+    }
+    // A cartridge decodes what is written to it (a T.2's page select); nothing is stored.
+    if (page <= 3 && shows_cartridge(page)) {
+        cartridge_write(ADR, OP);
         return;
     }
     // ROM, the cartridge, write-protected cartridge RAM and the monitor are never written.

@@ -56,6 +56,19 @@ void setup_mem(bool tell = true);
 // The power-on page table and page flags alone (setup_mem's last step).
 void reset_page_table();
 
+// Whether a page-table entry points into a bank of 16 KiB.
+inline bool within_bank(const cell *page, const cell *bank) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(page), first = reinterpret_cast<uintptr_t>(bank);
+    return at >= first && at < first + BANK_CELLS * sizeof(cell);
+}
+// Whether page p (0-3) shows the cartridge, or the cartridge or an internal ROM bank, whatever
+// the registers that mapped it say: such a page is never written.
+inline bool shows_cartridge(unsigned p) { return within_bank(MAPPER[p], EXT); }
+inline bool shows_rom(unsigned p) {
+    return shows_cartridge(p) || within_bank(MAPPER[p], ROM[0]) || within_bank(MAPPER[p], ROM[1]) ||
+           within_bank(MAPPER[p], ROM[2]) || within_bank(MAPPER[p], ROM[3]);
+}
+
 // Byte read through the page table; no side effects.
 inline int load8(unsigned ADR) {
     return MAPPER[(ADR >> 12) & 0xF][ADR & 0xFFF] & 0xFF;

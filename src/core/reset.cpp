@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
+#include "hw/cartridge.h"
 #include "hw/io.h"
 #include "hw/pointer.h"
 #include "hw/video.h"
@@ -11,6 +12,7 @@ namespace ostra {
 
 void ColdReset() {
     MAPPER[6][0x0FF] = 0;  // 0x60FF
+    cartridge_reset();     // a T.2 starts on page 0
     set_mirrored(port0, IO_PORT0, 0x80);
     reset_timer();
     set_mirrored(PRC, IO_PRC, 0xFD);

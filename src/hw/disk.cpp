@@ -1,13 +1,13 @@
-// The monitor's floppy services on SAP images: controller reset, sector read and sector write.
-// Every access opens the image, transfers one 262-byte record at its place and closes the file,
-// so an image replaced on the host is served from the next access on. Only regular files are
-// served: a folder or a named pipe put in place of an image answers "no sector".
+// The monitor's floppy services: controller reset, sector read and sector write, on the image
+// file of each drive face in its format (SAP, FD or SD). Every access opens the image, transfers
+// one sector at its place and closes the file, so an image replaced on the host is served from
+// the next access on. Only regular files of a valid size are served: a folder, a named pipe or
+// a file of another size put in place of an image answers "no sector".
 #include "hw/disk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 
 #include "base/host_file.h"
 #include "cpu/cpu.h"
@@ -16,6 +16,7 @@ namespace ostra {
 
 std::string SAPfname[4];
 int SAPfile[4];
+int disk_face[4];
 int s_directThomDisk;
 
 namespace {
@@ -36,19 +37,10 @@ Request request() {
             static_cast<unsigned>(load8(DK_SECTOR)), static_cast<unsigned>(load16(DK_BUFFER))};
 }
 
-// Sector 0 lies before the first record of its track (inside the header on track 0): it is
-// refused like any other sector that does not exist.
-bool record_exists(unsigned track, unsigned sector) { return track <= 79 && sector >= 1 && sector <= 16; }
-
-// Face 4 passes (it answers "no image" later); faces above are a bad request.
-bool in_range(const Request &r) { return r.drive <= 4 && record_exists(r.track, r.sector); }
-
-// The record a request names, its data still to fill.
-sapSector_t record_of(const Request &r) {
-    sapSector_t sector{};
-    sector.piste = r.track;
-    sector.secteur = r.sector;
-    return sector;
+// Face 4 passes (it answers "no image" later); faces above are a bad request. Sector 0 lies
+// before the first sector of its track: it is refused like any other that does not exist.
+bool in_range(const Request &r) {
+    return r.drive <= 4 && r.track < DISK_TRACKS && r.sector >= 1 && r.sector <= DISK_SECTORS;
 }
 
 void set_carry(bool on) {
@@ -61,59 +53,31 @@ void answer(int status) {
     set_carry(status != DISK_OK);
 }
 
-// The image of a face, or null when the face has none.
-const char *image_of(int drive) {
-    if (drive < 0 || drive > 3 || !SAPfile[drive]) return nullptr;
-    return SAPfname[drive].c_str();
+bool loaded(unsigned drive) { return drive <= 3 && SAPfile[drive]; }
+
+// Whether the file opens as a regular file; its size when it does.
+bool usable(const std::string &name, long &size, FileRefusal *why) {
+    FileRefusal refusal = FileRefusal::cannot_open;
+    const int fd = open_regular(name.c_str(), O_RDONLY, &refusal);
+    if (why) *why = refusal;
+    if (fd < 0) return false;
+    struct stat st;
+    size = fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : 0;
+    close(fd);
+    return true;
 }
 
-// One write puts the whole record. A host error that cuts it short (a full disk, a file-size
-// limit) has the bytes that were there put back, and a file that grew cut back to its length:
-// the image holds the new record or the old one, never a mix that reads as a CRC error.
-bool put_record(int fd, off_t at, const sapSector_t *sector) {
-    struct stat st;
-    // A file too short to hold the header is no image; a shorter image grows up to the record.
-    if (fstat(fd, &st) != 0 || st.st_size < SAP_HEADER) return false;
-    unsigned char old[SAP_RECORD];
-    const ssize_t kept = pread(fd, old, SAP_RECORD, at);  // fewer bytes where the file ends
-    if (kept < 0) return false;
-    const ssize_t n = pwrite(fd, sector, SAP_RECORD, at);
-    if (n == SAP_RECORD) return true;
-    if (n > 0) {
-        const bool restored = (kept == 0 || pwrite(fd, old, kept, at) == kept) &&
-                              (at + n <= st.st_size || ftruncate(fd, st.st_size) == 0);
-        static_cast<void>(restored);  // nothing more can be done: the error status is answered
-    }
-    return false;
+void put_face(const std::string &name, int drive, int face) {
+    SAPfile[drive] = -1;
+    SAPfname[drive] = name;
+    disk_face[drive] = face;
 }
 
 }  // namespace
 
-int SapGetSector(int drive, sapSector_t *sector) {
-    const char *path = image_of(drive);
-    if (!path) return DISK_NO_SECTOR;
-    const int piste = sector->piste, secteur = sector->secteur;
-    const int fd = open_regular(path, O_RDONLY);
-    if (fd < 0) return DISK_NO_SECTOR;
-    sapSector_t record;
-    // A record lying wholly or partly beyond the end of the file is not there.
-    const bool read = pread(fd, &record, SAP_RECORD, sap_offset(piste, secteur)) == SAP_RECORD;
-    close(fd);
-    if (!read) return DISK_NO_SECTOR;
-    *sector = record;
-    return record.piste == piste && record.secteur == secteur ? DISK_OK : DISK_NO_SECTOR;
-}
-
-int SapPutSector(int drive, sapSector_t *sector) {
-    if (!record_exists(sector->piste, sector->secteur)) return DISK_BAD_REQUEST;
-    const char *path = image_of(drive);
-    if (!path || write_protected(path)) return DISK_NO_SECTOR;
-    // Opened without O_CREAT or O_TRUNC: a missing or unwritable image stays as it is.
-    const int fd = open_regular(path, O_RDWR);
-    if (fd < 0) return DISK_NO_SECTOR;
-    bool written = put_record(fd, sap_offset(sector->piste, sector->secteur), sector);
-    written = (close(fd) == 0) && written;
-    return written ? DISK_OK : DISK_NO_SECTOR;
+const DiskFormat &drive_format(int drive) {
+    const DiskFormat *f = drive >= 0 && drive <= 3 ? disk_format_of(SAPfname[drive]) : nullptr;
+    return f ? *f : sap_format();
 }
 
 void InitDiskCtrl() {
@@ -124,54 +88,54 @@ void InitDiskCtrl() {
 void ReadSector() {
     const Request r = request();
     if (!in_range(r)) return answer(DISK_BAD_REQUEST);
-    sapSector_t sector = record_of(r);
-    int status = SapGetSector(r.drive, &sector);
-    if (status == DISK_OK) status = verify_sap_lect(&sector);
-    if (status == DISK_OK) {
-        unsigned char plain[256];
-        sap_plain(sector, plain);
-        for (unsigned i = 0; i < 256; i++) store8((r.buffer + i) & 0xFFFF, plain[i]);
-    }
+    if (!loaded(r.drive)) return answer(DISK_NO_SECTOR);
+    unsigned char plain[SECTOR_BYTES];
+    const int status = read_disk_sector(SAPfname[r.drive], drive_format(r.drive), disk_face[r.drive], r.track,
+                                        r.sector, plain);
+    if (status == DISK_OK)
+        for (unsigned i = 0; i < SECTOR_BYTES; i++) store8((r.buffer + i) & 0xFFFF, plain[i]);
     answer(status);
 }
 
 void WriteSector() {
     const Request r = request();
     if (!in_range(r)) return answer(DISK_BAD_REQUEST);
-    unsigned char plain[256];
-    for (unsigned i = 0; i < 256; i++) plain[i] = load8((r.buffer + i) & 0xFFFF);
-    sapSector_t sector = sap_record(r.track, r.sector, plain);
-    answer(SapPutSector(r.drive, &sector));
+    if (!loaded(r.drive)) return answer(DISK_NO_SECTOR);
+    unsigned char plain[SECTOR_BYTES];
+    for (unsigned i = 0; i < SECTOR_BYTES; i++) plain[i] = load8((r.buffer + i) & 0xFFFF);
+    answer(write_disk_sector(SAPfname[r.drive], drive_format(r.drive), disk_face[r.drive], r.track, r.sector,
+                             plain));
 }
 
 bool LoadSAP(const std::string &name, int drive, FileRefusal *why) {
-    FileRefusal refusal = FileRefusal::cannot_open;
-    if (why) *why = refusal;
-    if (drive < 0 || drive > 3) return false;
-    // Refused (missing, a folder, a pipe, a path the host cannot use): the face keeps the
-    // image it had, or stays empty.
-    const int fd = open_regular(name.c_str(), O_RDONLY, &refusal);
-    if (why) *why = refusal;
-    if (fd < 0) return false;
-    close(fd);
-    SAPfile[drive] = -1;
-    SAPfname[drive] = name;
+    if (why) *why = FileRefusal::cannot_open;
+    long size = 0;
+    // Refused (missing, a folder, a pipe, a path the host cannot use): the drives keep the
+    // images they had, or stay empty.
+    if (drive < 0 || drive > 3 || !usable(name, size, why)) return false;
+    const DiskFormat *format = disk_format_of(name);
+    DiskLayout layout;
+    const int faces = format && format->layout(size, layout) ? layout.faces : 1;
+    put_face(name, drive, 0);
+    if (faces == 2 && drive % 2 == 0) put_face(name, drive + 1, 1);
     return true;
 }
 
-void DirectThomDisk(int flag) { s_directThomDisk = flag; }
-
-bool insert_blank_disk(const std::string &name, int drive, std::string &why) {
-    if (drive < 0 || drive > 3) {
-        why = "no drive face " + std::to_string(drive);
-        return false;
-    }
-    if (!sap_create(name, false, why)) return false;
-    if (drive == 0) DirectThomDisk(0);
-    FileRefusal refusal;
-    if (LoadSAP(name, drive, &refusal)) return true;
-    why = refusal_text(refusal);  // made, then taken away or replaced on the host at once
-    return false;
+bool insert_disk_face(const std::string &name, int drive, int face, FileRefusal *why) {
+    long size = 0;
+    if (why) *why = FileRefusal::cannot_open;
+    if (drive < 0 || drive > 3 || face < 0 || face > 1 || !usable(name, size, why)) return false;
+    put_face(name, drive, face);
+    return true;
 }
+
+void eject_disk(int drive) {
+    if (drive < 0 || drive > 3) return;
+    SAPfile[drive] = 0;
+    SAPfname[drive].clear();
+    disk_face[drive] = 0;
+}
+
+void DirectThomDisk(int flag) { s_directThomDisk = flag; }
 
 }  // namespace ostra

@@ -70,10 +70,12 @@ inline unsigned &GE7E5 = io.GE7E5, &GE7E6 = io.GE7E6, &GE7E7 = io.GE7E7;
 inline int (&palette)[32] = io.palette;
 
 // Whether a processor write to the page is stored into the cell it shows: always in the RAM
-// windows 0x4000-0xDFFF, in the cartridge space only while write-enabled RAM is there.
+// windows 0x4000-0xDFFF, in the cartridge space only while write-enabled RAM is there: the
+// write permission of 0xE7E6 holds only while the page shows RAM, not the cartridge or a ROM
+// that port C mapped over it since.
 inline bool stores_writes(unsigned page) {
     if (page >= 4 && page <= 13) return true;
-    return page <= 3 && (GE7E6 & 0x60) == 0x60;  // RAM mapped there and writable
+    return page <= 3 && (GE7E6 & 0x60) == 0x60 && !shows_rom(page);  // RAM mapped there and writable
 }
 // The RAM bank (0-3) that the gate array displays (0xE7DD bits 6-7).
 inline unsigned displayed_bank() { return (GE7DD >> 6) & 3; }

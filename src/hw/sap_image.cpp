@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/host_file.h"
+#include "hw/disk_image.h"
 
 namespace ostra {
 
@@ -86,6 +87,57 @@ std::string sap_layout_problem(long size) {
     if (size > SAP_HEADER && (size - SAP_HEADER) % SAP_TRACK == 0) return "";
     return "truncated or not a SAP image: " + std::to_string(size) +
            " bytes is not a 66-byte header and whole tracks of 16 262-byte sectors";
+}
+
+namespace {
+
+// One face of whole tracks (80 on a TO8 disk; the drives reach tracks 0 to 79); each sector a
+// record that names its place and carries a CRC.
+class SapFormat : public DiskFormat {
+public:
+    const char *extension() const override { return "sap"; }
+    const char *name() const override { return "SAP"; }
+    int record_bytes() const override { return SAP_RECORD; }
+    std::string sizes() const override { return "66 + 4,192 a track (335,426 for 80 tracks)"; }
+    std::string sizes_fr() const override { return "66 + 4 192 par piste (335 426 pour 80 pistes)"; }
+    std::string size_problem(long size) const override { return sap_layout_problem(size); }
+    long size_of(int) const override { return SAP_HEADER + SAP_TRACK * SAP_TRACKS; }
+    bool layout(long size, DiskLayout &out) const override {
+        if (!sap_layout_problem(size).empty()) return false;
+        out = {this, 1, static_cast<int>((size - SAP_HEADER) / SAP_TRACK)};
+        return true;
+    }
+    long offset(const DiskLayout &, int, int track, int sector) const override { return sap_offset(track, sector); }
+    void encode(int track, int sector, const unsigned char plain[SECTOR_BYTES], unsigned char *record) const override {
+        const sapSector_t r = sap_record(track, sector, plain);
+        std::memcpy(record, &r, SAP_RECORD);
+    }
+    int decode(int track, int sector, const unsigned char *record, unsigned char plain[SECTOR_BYTES]) const override {
+        sapSector_t r;
+        std::memcpy(&r, record, SAP_RECORD);
+        if (r.piste != track || r.secteur != sector) return DISK_NO_SECTOR;
+        if (verify_sap_lect(&r) != 0) return DISK_BAD_CRC;
+        sap_plain(r, plain);
+        return DISK_OK;
+    }
+    std::vector<unsigned char> header() const override {
+        std::vector<unsigned char> h(SAP_HEADER);
+        h[0] = SAP_VERSION;
+        std::memcpy(&h[1], SAP_SIGNATURE, SAP_HEADER - 1);
+        return h;
+    }
+    std::string content_problem(const unsigned char *start, size_t n) const override {
+        if (n < size_t(SAP_HEADER + 4) || start[SAP_HEADER + 2] != 0 || start[SAP_HEADER + 3] != 1)
+            return "not a SAP image: its first sector is not track 0, sector 1";
+        return "";
+    }
+};
+
+}  // namespace
+
+const DiskFormat &sap_format() {
+    static const SapFormat sap;
+    return sap;
 }
 
 bool sap_file_ok(const std::string &path, std::string &why) {

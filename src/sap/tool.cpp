@@ -1,178 +1,29 @@
-// ostra-sap: SAP floppy images made blank, filled with a file's bytes sector after sector, read
-// back, checked record by record and described, with the records and CRC of the drive hooks.
+// ostra-sap: the command line, one subcommand a command, each with its options.
 #include "sap/tool.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 
-#include "base/host_file.h"
-#include "hw/sap_image.h"
+#include "hw/disk_image.h"
+#include "sap/commands.h"
+#include "sap/image_file.h"
 
 namespace ostra::sap {
 
 namespace {
 
-struct Failure {  // the work cannot be done: status 1 (a wrong command line is CLI11's: 2)
-    std::string message;
-};
-
-struct Request {
-    std::string file, data, out;
-    int track = 0, sector = 0, count = 1;
-    bool force = false;
-};
-
-// A sector's place counted from track 0, sector 1.
-int index_of(int track, int sector) { return track * SAP_SECTORS + sector - 1; }
-std::string place_text(int index) {
-    return "track " + std::to_string(index / SAP_SECTORS) + " sector " + std::to_string(index % SAP_SECTORS + 1);
-}
-
-std::string hex4(unsigned v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "0x%04X", v);
-    return buf;
-}
-
-// What is wrong with the record found at `index`, or an empty text.
-std::string record_problem(const sapSector_t &r, int index) {
-    if (index_of(r.piste, r.secteur) != index || r.secteur < 1 || r.secteur > SAP_SECTORS)
-        return "numbered track " + std::to_string(r.piste) + " sector " + std::to_string(r.secteur);
-    const unsigned stored = sap_stored_crc(r), computed = sap_computed_crc(r);
-    if (stored != computed) return "bad CRC (stored " + hex4(stored) + ", computed " + hex4(computed) + ")";
-    return "";
-}
-
-SapDisk load_image(const std::string &file) {
-    SapDisk disk;
-    std::string why;
-    if (!disk.load(file, why)) throw Failure{file + ": " + why};
-    return disk;
-}
-
-// The first of `count` sectors at track, sector: all of them on the image.
-int first_sector(const SapDisk &disk, const Request &q, int count) {
-    const int tracks = disk.tracks();
-    if (q.track < 0 || q.track >= tracks)
-        throw Failure{"track " + std::to_string(q.track) + " is out of range: " + q.file + " has tracks 0 to " +
-                      std::to_string(tracks - 1)};
-    if (q.sector < 1 || q.sector > SAP_SECTORS)
-        throw Failure{"sector " + std::to_string(q.sector) + " is out of range: sectors are 1 to 16"};
-    const int first = index_of(q.track, q.sector);
-    if (first + count > tracks * SAP_SECTORS)
-        throw Failure{std::to_string(count) + " sectors from " + place_text(first) + " run past the last sector of " +
-                      q.file + " (" + place_text(tracks * SAP_SECTORS - 1) + ")"};
-    return first;
-}
-
-void write_out(const std::string &path, const std::vector<unsigned char> &bytes, bool replace) {
-    std::string why;
-    if (!replace_file(path, bytes, replace, why)) throw Failure{path + ": " + why};
-}
-
-int make_blank(const Request &q) {
-    write_out(q.file, SapDisk::blank().bytes, q.force);
-    return 0;
-}
-
-// The last sector is padded with zeros.
-int put_sectors(const Request &q) {
-    std::vector<unsigned char> data;
-    std::string why;
-    if (!read_whole_file(q.data, data, why)) throw Failure{q.data + ": " + why};
-    if (data.empty()) throw Failure{q.data + ": is empty"};
-    SapDisk disk = load_image(q.file);
-    const int count = static_cast<int>((data.size() + 255) / 256);
-    const int first = first_sector(disk, q, count);
-    data.resize(count * 256u, 0);
-    for (int k = 0; k < count; k++) {
-        const int at = first + k;
-        disk.put(sap_record(at / SAP_SECTORS, at % SAP_SECTORS + 1, &data[k * 256u]));
-    }
-    write_out(q.file, disk.bytes, true);
-    return 0;
-}
-
-// Only sectors that read back as the drive reads them: right place and right CRC.
-int get_sectors(const Request &q) {
-    const SapDisk disk = load_image(q.file);
-    const int first = first_sector(disk, q, q.count);
-    std::vector<unsigned char> data(q.count * 256u);
-    for (int k = 0; k < q.count; k++) {
-        const int at = first + k;
-        const sapSector_t r = disk.record(at / SAP_SECTORS, at % SAP_SECTORS + 1);
-        const std::string problem = record_problem(r, at);
-        if (!problem.empty()) throw Failure{q.file + ": " + place_text(at) + ": " + problem};
-        sap_plain(r, &data[k * 256u]);
-    }
-    write_out(q.out, data, true);
-    return 0;
-}
-
-std::vector<std::string> header_problems(const SapDisk &disk) {
-    std::vector<std::string> problems;
-    if (disk.bytes.size() < SAP_HEADER) return problems;  // the layout says it
-    if (disk.version() != SAP_VERSION)
-        problems.push_back("header: format version " + std::to_string(disk.version()) + ", expected " +
-                           std::to_string(SAP_VERSION));
-    if (disk.signature() != SAP_SIGNATURE) problems.push_back("header: not the SAP format's signature text");
-    return problems;
-}
-
-int check_image(const Request &q, std::ostream &out) {
-    SapDisk disk;
-    std::string why;
-    if (!read_whole_file(q.file, disk.bytes, why)) throw Failure{q.file + ": " + why};
-    std::vector<std::string> problems = header_problems(disk);
-    const std::string layout = sap_layout_problem(static_cast<long>(disk.bytes.size()));
-    if (!layout.empty()) problems.insert(problems.begin(), layout);
-    // every whole record, even in a truncated image
-    const long records = disk.bytes.size() < SAP_HEADER ? 0 : (disk.bytes.size() - SAP_HEADER) / SAP_RECORD;
-    int bad = 0;
-    for (int at = 0; at < records; at++) {
-        const std::string problem = record_problem(disk.record(at / SAP_SECTORS, at % SAP_SECTORS + 1), at);
-        if (problem.empty()) continue;
-        problems.push_back(place_text(at) + ": " + problem);
-        bad++;
-    }
-    for (const std::string &p : problems) out << q.file << ": " << p << "\n";
-    out << q.file << ": " << records << " sectors, " << bad << " bad\n";
-    return problems.empty() ? 0 : 1;
-}
-
-std::string printable(const std::string &text) {
-    std::string s;
-    for (unsigned char c : text) s += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.';
-    return s;
-}
-
-bool blank(const sapSector_t &r) {
-    for (unsigned char b : r.data)
-        if ((b ^ SAP_XOR) != SAP_BLANK) return false;
-    return true;
-}
-
-int describe_image(const Request &q, std::ostream &out) {
-    const SapDisk disk = load_image(q.file);
-    out << q.file << ": SAP image, " << disk.tracks() << " tracks of 16 sectors, " << disk.bytes.size() << " bytes\n"
-        << "format version: " << disk.version() << "\n"
-        << "signature: " << printable(disk.signature()) << "\n";
-    std::string list;
-    int written = 0;
-    for (int t = 0; t < disk.tracks(); t++) {
-        std::string line;
-        for (int s = 1; s <= SAP_SECTORS; s++)
-            if (!blank(disk.record(t, s))) line += " " + std::to_string(s), written++;
-        if (!line.empty()) list += "  track " + std::to_string(t) + ":" + line + "\n";
-    }
-    out << "sectors not blank: " << (written ? std::to_string(written) : "none") << "\n" << list;
-    return 0;
-}
+const char *const COMMANDS = "new, put, get, check, info, convert, dir, extract, add, rm";
 
 CLI::App *command(CLI::App &app, const char *name, const char *help, Request &q) {
     CLI::App *c = app.add_subcommand(name, help);
-    c->add_option("FILE", q.file, "the SAP image")->required();
+    c->add_option("FILE", q.file, "the disk image: .sap, .fd or .sd")->required();
     return c;
+}
+
+void face_option(CLI::App *c, Request &q) {
+    c->add_option("--face", q.face, "the face of a two-face image, 0 (the default) or 1")
+        ->check(CLI::Range(0, 1))
+        ->type_name("F")
+        ->each([&q](const std::string &) { q.face_given = true; });
 }
 
 void sector_options(CLI::App *c, Request &q) {
@@ -180,27 +31,96 @@ void sector_options(CLI::App *c, Request &q) {
     c->add_option("--sector", q.sector, "its sector, 1 to 16; the next ones follow on to the next tracks")
         ->required()
         ->type_name("S");
+    face_option(c, q);
+}
+
+// An address: $6300, 0x6300 or 25344.
+CLI::Validator address_check() {
+    return CLI::Validator(
+        [](std::string &text) {
+            std::string digits = text;
+            int base = 10;
+            if (!digits.empty() && digits[0] == '$') digits = digits.substr(1), base = 16;
+            else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+                digits = digits.substr(2), base = 16;
+            size_t used = 0;
+            long v = -1;
+            try {
+                v = std::stol(digits, &used, base);
+            } catch (...) {
+                used = 0;
+            }
+            if (digits.empty() || used != digits.size() || v < 0 || v > 0xFFFF)
+                return "'" + text + "' is not an address from $0000 to $FFFF";
+            text = std::to_string(v);
+            return std::string();
+        },
+        "ADDR");
 }
 
 }  // namespace
 
 int run_tool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    CLI::App app{"Makes, fills, reads and checks SAP floppy images of the Thomson TO8.", "ostra-sap"};
+    CLI::App app{"Makes, fills, reads, checks and converts the TO8's floppy images (.sap, .fd, .sd), and lists, "
+                 "extracts, adds and removes the files of their Thomson DOS.",
+                 "ostra-sap"};
     app.set_version_flag("--version", "ostra-sap " OSTRA_VERSION);
     app.require_subcommand(1);
     Request q;
-    CLI::App *make = command(app, "new", "write a blank image: 80 tracks of 16 formatted sectors", q);
-    make->add_flag("--force", q.force, "replace a file that exists");
+    CLI::App *make = command(app, "new", "write a blank image: 80 tracks of 16 formatted sectors a face", q);
+    make->add_flag("--force", q.force, "replace an image that exists");
+    make->add_flag("--dos", q.dos, "with an empty Thomson DOS directory and allocation table, as a TO8 formats it");
+    make->add_option("--faces", q.faces, "faces of an FD or SD image, 1 (the default) or 2")
+        ->check(CLI::Range(1, 2))
+        ->type_name("N");
     CLI::App *put = command(app, "put", "write DATA into sectors from T, S on (the last one padded with zeros)", q);
     sector_options(put, q);
     put->add_option("DATA", q.data, "the file of bytes to write")->required();
     CLI::App *get = command(app, "get", "copy N sectors from T, S on into OUT", q);
     sector_options(get, q);
-    get->add_option("--count", q.count, "sectors to copy (1)")->check(CLI::Range(1, SAP_TRACKS * SAP_SECTORS))->type_name("N");
+    get->add_option("--count", q.count, "sectors to copy (1)")->check(CLI::Range(1, DISK_TRACKS * DISK_SECTORS))->type_name("N");
     get->add_option("-o,--output", q.out, "the file to write")->required()->type_name("OUT");
-    CLI::App *check = command(app, "check", "check the header and every record's numbers and CRC", q);
+    CLI::App *check = command(app, "check", "check the layout and every record's numbers and CRC", q);
     CLI::App *info = command(app, "info", "show the header and the sectors that are not blank", q);
+    CLI::App *convert = app.add_subcommand("convert", "write IN's sectors into OUT, in the format of OUT's extension");
+    convert->add_option("IN", q.file, "the image to read")->required();
+    convert->add_option("OUT", q.outputs,
+                        "the image to write; two names take the two faces of a two-face image as two images")
+        ->required()
+        ->expected(1, 2);
+    face_option(convert, q);
+    convert->add_flag("--force", q.force, "replace an image that exists");
+    CLI::App *dir = command(app, "dir", "list the Thomson DOS files: names, types, sizes, free blocks", q);
+    face_option(dir, q);
+    CLI::App *extract = command(app, "extract", "copy a DOS file's bytes, as stored, into OUT", q);
+    extract->add_option("NAME.EXT", q.name, "the file on the disk")->required();
+    extract->add_option("-o,--output", q.out, "the file to write")->required()->type_name("OUT");
+    face_option(extract, q);
+    CLI::App *add = command(app, "add", "add HOST_FILE to the disk as a DOS file", q);
+    add->add_option("HOST_FILE", q.data, "the file to put on the disk")->required();
+    add->add_option("--name", q.name, "its name on the disk (default: HOST_FILE's, in capitals)")->type_name("NAME.EXT");
+    add->add_option("--type", q.type, "basic, data, binary or asm (default: by the extension, BAS, BIN, ASM, else data)")
+        ->check(CLI::IsMember({"basic", "data", "binary", "asm"}))
+        ->type_name("TYPE");
+    add->add_flag("--ascii", q.ascii, "mark the file as ASCII text (else binary)");
+    add->add_option("--load", q.load, "make raw bytes a machine-code file loaded at ADDR ($6300, 0x6300)")
+        ->transform(address_check())
+        ->type_name("ADDR");
+    add->add_option("--exec", q.exec, "its run address (default: the load address)")
+        ->transform(address_check())
+        ->type_name("ADDR");
+    face_option(add, q);
+    CLI::App *rm = command(app, "rm", "remove a DOS file, its blocks freed", q);
+    rm->add_option("NAME.EXT", q.name, "the file on the disk")->required();
+    face_option(rm, q);
     try {
+        const std::string first = args.empty() ? "" : args[0];
+        const std::string known = std::string(", ") + COMMANDS + ",";
+        if (!first.empty() && first[0] != '-' && known.find(", " + first + ",") == std::string::npos) {
+            err << "ostra-sap: unknown command '" << args[0] << "' (the commands: " << COMMANDS << ")\n"
+                << "Run with --help for the commands and their options.\n";
+            return 2;
+        }
         std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
         app.parse(reversed);
         if (make->parsed()) return make_blank(q);
@@ -208,6 +128,14 @@ int run_tool(const std::vector<std::string> &args, std::ostream &out, std::ostre
         if (get->parsed()) return get_sectors(q);
         if (check->parsed()) return check_image(q, out);
         if (info->parsed()) return describe_image(q, out);
+        if (convert->parsed()) return convert_image(q, out);
+        if (dir->parsed()) return list_files(q, out);
+        if (extract->parsed()) return extract_file(q);
+        if (add->parsed()) {
+            if (q.exec >= 0 && q.load < 0) throw CLI::ValidationError("--exec", "needs --load");
+            return add_file(q, out);
+        }
+        if (rm->parsed()) return remove_file(q);
     } catch (const CLI::ParseError &e) {
         if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help, --version
         err << "ostra-sap: " << e.what() << "\nRun with --help for the commands and their options.\n";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/media.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
@@ -85,6 +86,27 @@ void tell_refusal(bool loaded, const std::string &path, FileRefusal why) {
     alert(get_filename(path.c_str()), refusal_text(why), nullptr, "&OK", nullptr, 'o', 0);
 }
 
+// A chosen file that the media checks refused: its name and the reason (in French, split over
+// two lines where it is long); the medium in the drive or slot stays.
+void tell_check_refusal(const std::string &path, const std::string &reason) {
+    std::string first = reason, second;
+    const size_t cut = reason.find(", ");
+    if (reason.size() > 40 && cut != std::string::npos) {
+        first = reason.substr(0, cut + 1);
+        second = reason.substr(cut + 2);
+    }
+    alert(fs::path(path).filename().string().c_str(), first.c_str(), second.empty() ? nullptr : second.c_str(), "&OK",
+          nullptr, 'o', 0);
+}
+
+// The checks the command line makes, before a chosen medium goes in: true when it passed.
+bool medium_passes(const std::string &path, MediumKind kind) {
+    std::string error, french;
+    if (check_medium(path, kind, error, &french)) return true;
+    tell_check_refusal(path, french);
+    return false;
+}
+
 // Shows a dialog over the picture's top left corner (at 20, 10 of the picture), with nothing
 // focused; the index of the object that closed it, or -1 for Escape.
 int show(DIALOG *dialog) {
@@ -139,17 +161,26 @@ std::string first_chars(const std::string &s, size_t n) {
     return s;
 }
 
-// "Disk 0 : jeu.sap": the file's name, shortened with "..." to fit the line.
-void describe(char *line, const std::string &slot, const std::string &path) {
+// "Disk 0 : jeu.sap": the file's name, shortened with "..." to fit the line before what
+// follows it (the face of a two-face image: " (face 1)").
+void describe(char *line, const std::string &slot, const std::string &path, const std::string &after = "") {
     std::string name = path.empty() ? "(vide)" : fs::path(path).filename().string();
-    const size_t room = MEDIA_CHARS - char_count(slot) - 3;
+    const size_t room = MEDIA_CHARS - char_count(slot) - 3 - char_count(after);
     if (char_count(name) > room) name = first_chars(name, room - 3) + "...";
-    std::snprintf(line, sizeof media_lines[0], "%s : %s", slot.c_str(), name.c_str());
+    std::snprintf(line, sizeof media_lines[0], "%s : %s%s", slot.c_str(), name.c_str(), after.c_str());
+}
+
+// A drive that serves one face of a two-face image says which.
+std::string face_of_drive(int d) {
+    if (!SAPfile[d]) return "";
+    const bool paired = (d % 2 == 0 && SAPfile[d + 1] && SAPfname[d + 1] == SAPfname[d]) ||
+                        (d % 2 == 1 && SAPfile[d - 1] && SAPfname[d - 1] == SAPfname[d]) || disk_face[d] != 0;
+    return paired ? " (face " + std::to_string(disk_face[d]) + ")" : "";
 }
 
 void describe_media() {
     static const char *const slots[MEDIA_LINES] = {"Disk 0", "Disk 1", "Disk 2", "Disk 3", "K7", "Mémo 7"};
-    for (int d = 0; d < 4; d++) describe(media_lines[d], slots[d], SAPfile[d] ? SAPfname[d] : "");
+    for (int d = 0; d < 4; d++) describe(media_lines[d], slots[d], SAPfile[d] ? SAPfname[d] : "", face_of_drive(d));
     describe(media_lines[4], slots[4], k7_name());
     describe(media_lines[5], slots[5], memo7_name());
 }
@@ -307,17 +338,21 @@ void menu2() {
 
 namespace {
 
-// "&Nouvelle...": a drive, then the new image's name in the selector (which adds ".SAP" to a
-// name typed without an extension); the blank image is written and inserted. An existing file
+// The disk selector's files: the three image formats.
+constexpr char DISK_EXTENSIONS[] = "SAP;FD;SD";
+
+// "&Nouvelle...": a drive, then the new image's name in the selector; a blank disk formatted
+// for the DOS is written in the format of the name's extension and inserted. An existing file
 // is never replaced: its name is told with the reason.
 void new_blank_disk(std::string &path) {
     static const char *const titles[4] = {"Nouvelle disquette vierge DISK 0", "Nouvelle disquette vierge DISK 1",
                                           "Nouvelle disquette vierge DISK 2", "Nouvelle disquette vierge DISK 3"};
     const int drive = show(newdiskdial) - DISK_0;
-    if (drive < 0 || drive > 3 || !select_file(titles[drive], path, "SAP")) return;
+    if (drive < 0 || drive > 3 || !select_file(titles[drive], path, DISK_EXTENSIONS)) return;
+    if (fs::path(path).extension().empty()) path += ".SAP";  // a name typed alone: a SAP image
     keep_folder(&Settings::disk_folder, path);
     std::string why;
-    if (!insert_blank_disk(path, drive, why))
+    if (!insert_new_disk(path, drive, why))
         alert(fs::path(path).filename().string().c_str(), why.c_str(), nullptr, "&OK", nullptr, 'o', 0);
 }
 
@@ -335,8 +370,12 @@ void menudisk() {
     const int chosen = show(diskdial);
     if (chosen == DISK_NEW) new_blank_disk(DISKfname);
     const int drive = chosen - DISK_0;
-    if (drive >= 0 && drive < 4 && select_file(titles[drive], DISKfname, "SAP")) {
+    if (drive >= 0 && drive < 4 && select_file(titles[drive], DISKfname, DISK_EXTENSIONS)) {
         keep_folder(&Settings::disk_folder, DISKfname);
+        if (!medium_passes(DISKfname, MediumKind::disk)) {
+            screen_refresh = -1;
+            return;
+        }
         if (drive == 0) DirectThomDisk(0);
         FileRefusal why;
         tell_refusal(LoadSAP(DISKfname, drive, &why), DISKfname, why);
@@ -355,6 +394,7 @@ void menuk7() {
         case K7_READ:
             if (select_file("Choisissez votre K7", K7fname, "K7")) {
                 keep_folder(&Settings::k7_folder, K7fname);
+                if (!medium_passes(K7fname, MediumKind::cassette)) break;
                 FileRefusal why;
                 tell_refusal(k7_insert(K7fname.c_str(), &why), K7fname, why);
             }
@@ -373,10 +413,11 @@ void menumemo7() {
         first = 0;
     }
     // A file that cannot be opened loads nothing and leaves the cartridge as it was.
-    if (select_file("Choisissez votre MEMO7", MEMO7fname, "M7")) {
+    if (select_file("Choisissez votre MEMO7", MEMO7fname, "M7;ROM")) {
         keep_folder(&Settings::m7_folder, MEMO7fname);
         FileRefusal why = FileRefusal::none;  // a read error after opening says nothing more
-        tell_refusal(load_memo7(MEMO7fname.c_str(), &why), MEMO7fname, why);
+        if (medium_passes(MEMO7fname, MediumKind::cartridge))
+            tell_refusal(load_cartridge(MEMO7fname.c_str(), &why), MEMO7fname, why);
     }
     screen_refresh = -1;
 }

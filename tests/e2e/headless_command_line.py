@@ -32,13 +32,14 @@ class CommandLineTest(unittest.TestCase):
     def test_bad_command_lines_are_refused_and_write_nothing(self):
         script = "10 press A\n20 jump\n"
         files = {"disks/folder.sap/x": b"", "short.sap": sap_image(bytes(256))[:1000],
-                 "bad.txt": script, "notes.txt": b"text"}
+                 "bad.txt": script, "notes.txt": b"text", "short.fd": b"TO8fd\n", "short.sd": bytes(327680),
+                 "big.m7": bytes(16385), "big.rom": bytes(2 * 1024 * 1024 + 1)}
         cases = [
             (["--bogus"], 2, "ostra: The following argument was not expected: --bogus\n" + HINT),
             (["--frames"], 2, "ostra: --frames: 1 required N missing\n" + HINT),
             (["--frames", "0"], 2, "ostra: --frames: must be 1 or more, not 0\n" + HINT),
             (["--scale", "4"], 2, "ostra: --scale: must be 3 or less, not 4\n" + HINT),
-            (["notes.txt"], 2, "ostra: notes.txt: unknown kind of medium (.sap, .k7 or .m7)\n" + HINT),
+            (["notes.txt"], 2, "ostra: notes.txt: unknown kind of medium (.sap, .fd, .sd, .k7, .m7 or .rom)\n" + HINT),
             (["--type", "~", "--headless"], 2,
              "ostra: --type: cannot type '~' (U+007E) on the French keyboard\n" + HINT),
             (["--type", "a"], 2,
@@ -47,6 +48,16 @@ class CommandLineTest(unittest.TestCase):
             (["--disk1", "disks/folder.sap"], 1, "ostra: cannot load disks/folder.sap: is a folder\n"),
             (["short.sap"], 1, "ostra: cannot load short.sap: truncated or not a SAP image: 1000 bytes is "
                                "not a 66-byte header and whole tracks of 16 262-byte sectors\n"),
+            (["short.fd"], 1, "ostra: cannot load short.fd: 6 bytes is none of the sizes of the FD format: "
+                              "327,680 (one face) or 655,360 (two faces)\n"),
+            (["--disk2", "short.sd"], 1, "ostra: cannot load short.sd: 327,680 bytes is none of the sizes of the SD "
+                                         "format: 655,360 (one face) or 1,310,720 (two faces)\n"),
+            (["--disk3", "notes.txt"], 1, "ostra: cannot load notes.txt: not a disk image by its name "
+                                          "(.sap, .fd or .sd)\n"),
+            (["big.m7"], 1, "ostra: cannot load big.m7: 16385 bytes is more than a MEMO7 image holds "
+                            "(16384 bytes at most)\n"),
+            (["--cart", "big.rom"], 1, "ostra: cannot load big.rom: 2097153 bytes is more than a cartridge ROM "
+                                       "image holds (2097152 bytes at most)\n"),
             (["--headless", "--script", "bad.txt"], 1, "ostra: bad.txt:2: unknown action 'jump'\n"),
             (["--headless", "--script", "none.txt"], 1,
              "ostra: cannot read none.txt: No such file or directory\n"),

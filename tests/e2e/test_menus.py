@@ -35,6 +35,13 @@ def sap_image(track0_sector1, tracks=1):
     return harness.sap_image({(0, 1): track0_sector1}, tracks, blank=0, header=b"\x01test image")
 
 
+def dos_track_20():
+    """Track 20 of a disk formatted for the DOS: the allocation table in sector 2 (block 40 and
+    41, track 20 itself, and the bytes past block 159 reserved), every other byte 0xFF."""
+    fat = bytes([0x00]) + bytes([0xFF] * 40) + bytes([0xFE, 0xFE]) + bytes([0xFF] * 118) + bytes([0xFE] * 95)
+    return {(20, s): fat if s == 2 else bytes([0xFF] * 256) for s in range(1, 17)}
+
+
 TAPE_BYTES = bytes(range(1, 41))
 CART_BYTES = bytes((0x10 + 5 * i) & 0xFF for i in range(40)) + bytes(range(60))  # a short image
 
@@ -105,6 +112,11 @@ class MenusMonitor(unittest.TestCase):
         ostra.type(name)
         ostra.key("Return")
 
+    def replace_file_name(self, ostra, old, new):
+        """The selector holds the last file chosen: its name rubbed out, another typed."""
+        ostra.key(*["BackSpace"] * len(old))
+        self.choose_file(ostra, new)
+
     def wait_menu_closed(self, ostra):
         harness.wait_until(lambda: CYAN not in ostra.screenshot().region(*DIALOG).colours(),
                            what="the menu to close")
@@ -161,10 +173,10 @@ class MenusTest(MenusMonitor):
         self.assertIsNotNone(harness.find_text(shot, "ouvelle...", BLUE, (30, 170, 126, 16)))
         self.press(ostra, "n", "Nouvelle disquette vierge", DIALOG)
         self.keep(self.press(ostra, "0", "Nouvelle disquette vierge DISK 0"), "new_disk_selector.png")
-        self.choose_file(ostra, "vierge")  # in disks/; Allegro's selector adds its filter's .SAP
+        self.choose_file(ostra, "vierge")  # in disks/; a name without an extension is a SAP image
         self.wait_bytes(ostra, SECTOR, [0xE5] * 256, "a formatted sector read from the new disk in drive 0")
         with open(ostra.path("disks/vierge.SAP"), "rb") as f:
-            self.assertEqual(f.read(), harness.formatted_sap_image())
+            self.assertEqual(f.read(), harness.formatted_sap_image(dos_track_20()))
 
         # The same name again, for drive 1: the file exists, is named with the reason, and
         # stays as it is; drive 0 keeps the new disk.
@@ -178,8 +190,64 @@ class MenusTest(MenusMonitor):
         ostra.key("Return")
         self.wait_menu_closed(ostra)
         with open(ostra.path("disks/vierge.SAP"), "rb") as f:
-            self.assertEqual(f.read(), harness.formatted_sap_image())
+            self.assertEqual(f.read(), harness.formatted_sap_image(dos_track_20()))
         self.wait_bytes(ostra, SECTOR, [0xE5] * 256, "drive 0 still reading the new disk")
+
+        # A new FD disk, in the format its name asks for.
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.press(ostra, "d", "Gestion des disquettes", DIALOG)
+        self.press(ostra, "n", "Nouvelle disquette vierge", DIALOG)
+        self.press(ostra, "2", "Nouvelle disquette vierge DISK 2")
+        self.replace_file_name(ostra, "vierge.SAP", "neuve.fd")
+        self.wait_menu_closed(ostra)
+        fd = bytearray([0xE5] * 327680)
+        for (t, s), plain in dos_track_20().items():
+            fd[(t * 16 + s - 1) * 256:(t * 16 + s) * 256] = plain
+        harness.wait_until(lambda: os.path.exists(ostra.path("disks/neuve.fd")), what="the new FD image")
+        with open(ostra.path("disks/neuve.fd"), "rb") as f:
+            self.assertEqual(f.read(), bytes(fd))
+        self.press(ostra, "Escape", "Disk 2 : neuve.fd", MEDIA)
+
+    def test_selectors_refuse_what_the_command_line_refuses_and_keep_the_medium(self):
+        data = sector_data()
+        ostra = self.start(args=["--disk0", "disks/test.sap", "--k7", "k7/test.k7", "--m7", "memo7/test.m7"],
+                           **{"disks/test.sap": sap_image(data), "disks/texte.sap": b"texte\n",
+                              "disks/two.fd": bytes(655360), "k7/test.k7": TAPE_BYTES, "k7/vide.k7": b"",
+                              "memo7/test.m7": CART_BYTES, "memo7/gros.m7": bytes(20000)})
+        self.wait_bytes(ostra, SECTOR, data, "drive 0's sector")
+        refusals = [("d", "0", "Choisissez votre DISK 0", "texte.sap", "6 octets : aucune des tailles d'une image SAP,"),
+                    ("k", "l", "Choisissez votre K7", "vide.k7", "le fichier est vide"),
+                    ("m", None, "Choisissez votre MEMO7", "gros.m7", "20 000 octets : plus que n'en contient")]
+        for menu, button, title, name, reason in refusals:
+            self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+            if button:
+                ostra.key(menu)
+                time.sleep(0.3)
+                self.press(ostra, button, title)
+            else:
+                self.press(ostra, menu, title)
+            self.choose_file(ostra, name)
+            shot = self.wait_text(ostra, reason)
+            self.assertIsNotNone(harness.find_text(shot, name, BLUE), name)
+            ostra.key("Return")
+            self.wait_menu_closed(ostra)
+        shot = self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        for line in ["Disk 0 : test.sap", "K7 : test.k7", "Mémo 7 : test.m7"]:
+            self.assertIsNotNone(harness.find_text(shot, line, BLUE, MEDIA), line + ": the medium kept")
+        ostra.key("Escape")
+        self.wait_menu_closed(ostra)
+        self.wait_bytes(ostra, SECTOR, data, "drive 0 still reading its disk")
+        self.wait_bytes(ostra, CART, CART_BYTES[:40], "the cartridge kept")
+
+        # A two-face FD chosen for drive 0 takes drives 0 and 1, and the box says which face.
+        self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
+        self.press(ostra, "d", "Gestion des disquettes", DIALOG)
+        self.press(ostra, "0", "Choisissez votre DISK 0")
+        self.replace_file_name(ostra, "texte.sap", "two.fd")
+        self.wait_menu_closed(ostra)
+        self.wait_bytes(ostra, SECTOR, [0] * 256, "the FD's first sector")
+        shot = self.press(ostra, "Escape", "Disk 0 : two.fd (face 0)", MEDIA)
+        self.assertIsNotNone(harness.find_text(shot, "Disk 1 : two.fd (face 1)", BLUE, MEDIA))
 
     def test_cassette_is_read_and_rewound(self):
         ostra = self.start(**{"k7/test.k7": TAPE_BYTES})

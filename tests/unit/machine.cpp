@@ -12,6 +12,7 @@
 
 #include "core/machine.h"
 #include "cpu/cpu.h"
+#include "hw/cartridge.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"
 #include "hw/io.h"
@@ -63,10 +64,8 @@ void reset_machine() {
     screen_refresh = 0;
     mode80_vbl = 0;
     // No disk in any face, no cassette in the reader.
-    for (int d = 0; d < 4; d++) {
-        SAPfile[d] = 0;
-        SAPfname[d].clear();
-    }
+    for (int d = 0; d < 4; d++) eject_disk(d);
+    cartridge = {};
     s_directThomDisk = 0;
     crc = crc2 = 0;
     crczelkin_temp = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/media.h"
 #include "cpu/cpu.h"
 #include "hw/disk.h"
 #include "hw/io.h"
@@ -188,7 +189,13 @@ const DiskCase disk_cases[] = {
          t.img.write(t.path);
      },
      nullptr},
-    {"a write past the end extends the image up to that record", true, 0, 50, 3, 0x7000, 0x00,
+    {"a write past the end of a 40-track image is refused, the file unchanged", true, 0, 50, 3, 0x7000, 0x04,
+     [](DiskTest &t) {
+         t.img = SapImage(40);
+         t.img.write(t.path);
+     },
+     nullptr},
+    {"a write to track 79 of a 40-track image is refused, the file unchanged", true, 0, 79, 16, 0x7000, 0x04,
      [](DiskTest &t) {
          t.img = SapImage(40);
          t.img.write(t.path);
@@ -298,8 +305,10 @@ TEST_F(DiskTest, ShortHostWriteLeavesTheOldRecord) {
     }
 }
 
-// "New blank disk" of the disk menu: the image written and chosen for the face, which then
-// reads as formatted sectors and takes writes; a refusal writes nothing and leaves the faces.
+// "New blank disk" of the disk menu: the image written and chosen for the face, formatted for
+// the DOS (track 20: the allocation table in sector 2 reserving its own two blocks and the
+// bytes past block 159, every other byte of the track 0xFF), which then reads as formatted
+// sectors and takes writes; a refusal writes nothing and leaves the faces.
 TEST_F(DiskTest, BlankDiskInsertedIntoAFace) {
     const struct {
         const char *name, *file;  // in the test's folder
@@ -316,9 +325,10 @@ TEST_F(DiskTest, BlankDiskInsertedIntoAFace) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        const std::string name = dir + (c.file == std::string("/aaaa") ? "/" + std::string(1100, 'a') : c.file);
+        const std::string name =
+            dir + (c.file == std::string("/aaaa") ? "/" + std::string(1100, 'a') + ".sap" : c.file);
         std::string why;
-        const bool made = insert_blank_disk(name, c.drive, why);
+        const bool made = insert_new_disk(name, c.drive, why);
         EXPECT_EQ(made, !*c.why);
         EXPECT_EQ(why, made ? "" : c.why);
         EXPECT_TRUE(read_file(path) == img.bytes) << "the existing image changed";
@@ -329,7 +339,13 @@ TEST_F(DiskTest, BlankDiskInsertedIntoAFace) {
             EXPECT_EQ(SAPfname[0], path);
             continue;
         }
-        EXPECT_TRUE(read_file(name) == SapImage::formatted(80).bytes);
+        SapImage dos = SapImage::formatted(80);
+        std::vector<uint8_t> fat(256, 0xFF);
+        fat[0] = 0x00;
+        fat[41] = fat[42] = 0xFE;
+        for (int i = 161; i < 256; i++) fat[i] = 0xFE;
+        for (int s = 1; s <= 16; s++) dos.put_record(20, s, s == 2 ? fat : std::vector<uint8_t>(256, 0xFF));
+        EXPECT_TRUE(read_file(name) == dos.bytes);
         EXPECT_EQ(SAPfname[c.drive], name);
         request(c.drive, 79, 16, 0x7000);
         ReadSector();

@@ -287,12 +287,17 @@ TEST_F(FirmwareMedia, DkcoServesEachOperationAndAnswersEachError) {
         EXPECT_EQ(RAM[1][0x10FF] & 1, c.carry ? 1u : 0u) << "carry";
         const Bytes in_memory(buffer_cells, buffer_cells + 256);
         const bool read = c.op == 0x02 && !c.carry, written = (c.op & 0x7F) == 0x08 && !c.carry;
-        if (read) EXPECT_TRUE(in_memory == img.plain(c.track, c.sector));
-        else EXPECT_TRUE(in_memory == buffer) << "the buffer is untouched";
+        if (read) {
+            EXPECT_TRUE(in_memory == img.plain(c.track, c.sector));
+        } else {
+            EXPECT_TRUE(in_memory == buffer) << "the buffer is untouched";
+        }
         SapImage expected = img;
         if (written) expected.put_record(c.track, c.sector, buffer);
         EXPECT_TRUE(read_file(disk) == expected.bytes);
-        if (c.op == 0x40) EXPECT_EQ(RAM[1][0x0052], 5u) << "TRACK0";
+        if (c.op == 0x40) {
+            EXPECT_EQ(RAM[1][0x0052], 5u) << "TRACK0";
+        }
     }
 }
 

@@ -10,7 +10,10 @@
 #include "hw/io.h"
 #include "hw/video.h"
 #include "machine.h"
+#include "sap/tool.h"
 #include "sap_image.h"
+
+#include <sstream>
 
 namespace ostra::test {
 namespace {
@@ -74,6 +77,47 @@ TEST_F(MediaMachineTest, MonitorCopiesASectorThroughTheScreenAndReadsTheCassette
 
     // The cassette: its 16 bytes, then 0xFF past its end.
     for (int i = 0; i < 20; i++) EXPECT_EQ(load8(0x6200 + i), i < 16 ? tape_bytes[i] : 0xFF) << i;
+}
+
+// The frame buffer after the monitor has run on the disk in drive 0.
+std::vector<int> screen_after_monitor(const std::string &disk) {
+    reset_machine();
+    put_bytes(MON[0], 0, read_file(rom_path("media_monitor.rom")));
+    patch_rom_hooks();
+    LoadSAP(disk, 0);
+    for (int p = 0; p < 256; p++) RAM[0][0x2000 + p] = 0xF0;
+    ColdReset();
+    for (int f = 0; f < 5 && load8(0x61FF) != 0xAA; f++) run_frame();
+    EXPECT_EQ(load8(0x61FF), 0xAA) << "the monitor did not finish on " << disk;
+    std::vector<int> pixels;
+    for (int y = 0; y < 400; y++)
+        for (int x = 0; x < 640; x++) pixels.push_back(getpixel(scr_buffer, x, y));
+    return pixels;
+}
+
+int sap_tool(const std::vector<std::string> &args) {
+    std::ostringstream out, err;
+    const int status = sap::run_tool(args, out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    return status;
+}
+
+// One machine, one program: on a SAP image and on its conversion to FD (and to SD) it shows the
+// same screen and writes the same bytes (the FD written by the run is the run's SAP converted).
+TEST_F(MediaMachineTest, TheSameRunOnASapAndOnItsFdConversion) {
+    const std::string dir = temp_dir();
+    const std::string sap = dir + "/disk.sap", fd = dir + "/disk.fd", sd = dir + "/disk.sd";
+    SapImage(80).write(sap);
+    sap_tool({"convert", sap, fd});
+    sap_tool({"convert", sap, sd});
+    const std::vector<int> on_sap = screen_after_monitor(sap);
+    EXPECT_TRUE(screen_after_monitor(fd) == on_sap) << "the screen differs on the FD";
+    EXPECT_TRUE(screen_after_monitor(sd) == on_sap) << "the screen differs on the SD";
+    sap_tool({"convert", sap, dir + "/after.fd"});
+    sap_tool({"convert", sap, dir + "/after.sd"});
+    EXPECT_TRUE(read_file(fd) == read_file(dir + "/after.fd")) << "the written bytes differ on the FD";
+    EXPECT_TRUE(read_file(sd) == read_file(dir + "/after.sd")) << "the written bytes differ on the SD";
+    EXPECT_FALSE(read_file(sap) == SapImage(80).bytes) << "the program wrote nothing";
 }
 
 }  // namespace

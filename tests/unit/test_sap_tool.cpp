@@ -182,6 +182,14 @@ const ToolCase tool_cases[] = {
          t.img.write("disk.sap");
      }, nullptr},
     {"check a missing image", {"check", "none.sap"}, 1, "none.sap: cannot be opened", nullptr, nullptr},
+    {"check a file that is no image: its reason alone", {"check", "disk.sap"}, 1,
+     "disk.sap: not a SAP image: neither its header nor its first sector is a SAP image's\n",
+     [](SapToolTest &) { write_file("disk.sap", std::vector<uint8_t>(5000, 'x')); },
+     [](SapToolTest &t) { EXPECT_EQ(t.out, ""); }},
+    {"check a file shorter than a record: its reason alone", {"check", "disk.sap"}, 1,
+     "disk.sap: truncated or not a SAP image: 6 bytes",
+     [](SapToolTest &) { write_file("disk.sap", {'T', 'O', '8', 'f', 'd', '\n'}); },
+     [](SapToolTest &t) { EXPECT_EQ(t.out, ""); }},
     {"info lists the sectors that are not blank", {"info", "disk.sap"}, 0,
      "disk.sap: SAP image, 80 tracks of 16 sectors, 335426 bytes\nformat version: 1\n"
      "signature: SYSTEME D'ARCHIVAGE PUKALL S.A.P. (c) Alexandre PUKALL Avril 1998\n"

@@ -255,5 +255,25 @@ TEST_F(SaveStateTest, RestoredPageFlagsFollowTheDisplayedBank) {
     EXPECT_NE(picture->line[0][5 * 16 + 8], 0) << "the write drawn";
 }
 
+// A two-face FD in drives 0 and 1, and its face 0 alone in drive 3: each drive gets its face of
+// the image back, its format known again from the name.
+TEST_F(SaveStateTest, EachDriveGetsItsFaceBack) {
+    const std::string fd = temp_dir() + "/two.fd";
+    write_file(fd, std::vector<uint8_t>(655360, 0xE5));
+    ASSERT_TRUE(LoadSAP(fd, 0) && LoadSAP(fd, 3));
+    const Bytes saved = encode_state();
+    for (int d = 0; d < 4; d++) eject_disk(d);
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(saved, why, problems)) << why;
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(SAPfile[0] && SAPfile[1] && !SAPfile[2] && SAPfile[3]);
+    EXPECT_EQ(SAPfname[1], fd);
+    EXPECT_EQ(disk_face[0], 0);
+    EXPECT_EQ(disk_face[1], 1);
+    EXPECT_EQ(disk_face[3], 0);
+    EXPECT_EQ(&drive_format(1), &fd_format());
+}
+
 }  // namespace
 }  // namespace ostra::test
