@@ -197,9 +197,22 @@ void FirmwareMachine::type(const std::string &text) {
     frames(2);
 }
 
-void FirmwareMachine::load_program(const std::string &source) {
-    const auto r = asm6809::assemble(source, "<test program>", std::string(OSTRA_SOURCE_DIR) + "/firmware");
+namespace {
+
+asm6809::Result assemble_test(const std::string &source, const char *name) {
+    auto r = asm6809::assemble(source, name, std::string(OSTRA_SOURCE_DIR) + "/firmware");
     for (const auto &e : r.errors) ADD_FAILURE() << e.text();
+    return r;
+}
+
+}  // namespace
+
+std::vector<uint8_t> assembled(const std::string &source, unsigned base, unsigned size) {
+    return assemble_test(source, "<medium>").range(base, size);
+}
+
+void FirmwareMachine::load_program(const std::string &source) {
+    const auto r = assemble_test(source, "<test program>");
     for (auto [adr, byte] : r.bytes) MAPPER[adr >> 12][adr & 0xFFF] = byte;
 }
 

@@ -26,12 +26,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes assembled(const std::string &source, unsigned base, unsigned size) {
-    const auto r = asm6809::assemble(source, "<medium>", std::string(OSTRA_SOURCE_DIR) + "/firmware");
-    for (const auto &e : r.errors) ADD_FAILURE() << e.text();
-    return r.range(base, size);
-}
-
 // The TO8's boot sector as it lies on the disk: bytes 0-126 negated but for the tag "BASIC2"
 // at 120-125, which is stored as it is; byte 127 is 55 plus the sum of the bytes as they are
 // in memory (the tag's negated); bytes 128-255 as they are.

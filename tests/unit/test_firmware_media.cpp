@@ -19,13 +19,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The bytes `source` assembles to, from `base`, `size` of them (0xFF where nothing is).
-Bytes assembled(const std::string &source, unsigned base, unsigned size) {
-    const auto r = asm6809::assemble(source, "<medium>", std::string(OSTRA_SOURCE_DIR) + "/firmware");
-    for (const auto &e : r.errors) ADD_FAILURE() << e.text();
-    return r.range(base, size);
-}
-
 // A program that shows `text` and stays, assembled at `org` behind `head` (the signature).
 std::string showing(const std::string &head, unsigned org, const std::string &text) {
     char buf[64];
