@@ -145,6 +145,40 @@ TEST_F(FirmwareBoot, ABootDiskStartsByItselfUnlessAKeyIsPressed) {
     }
 }
 
+// The reset button: every reset leaves TSTRST = $A55A, which makes the next one warm: the start
+// screen again, RESETP called and kept, the disk not booted. With TSTRST cleared the reset is
+// cold: RESETP cleared and not called, the disk booted.
+TEST_F(FirmwareBoot, AWarmResetCallsResetpAndBootsNothing) {
+    const std::string path = temp_dir() + "/boot.fd";
+    DiskImage disk = DiskImage::blank(fd_format());
+    disk.write(0, 0, 1, to8_boot_sector(boot_program()).data());
+    write_file(path, disk.bytes);
+    ASSERT_TRUE(LoadSAP(path, 0));
+    load_program(R"(
+        ORG     $7100
+        INC     $7080
+        RTS
+)");
+    const unsigned reset_vector = load8(0xFFFE) << 8 | load8(0xFFFF);
+    for (bool warm : {true, false}) {
+        SCOPED_TRACE(warm ? "warm" : "cold");
+        RAM[1][0x1080] = 0;
+        RAM[1][0x0088] = 0x7E, RAM[1][0x0089] = 0x71, RAM[1][0x008A] = 0x00;  // RESETP: JMP $7100
+        if (!warm) RAM[1][0x00FE] = RAM[1][0x00FF] = 0;
+        start_at(reset_vector);
+        const bool booted = run_until([this] { return screen_has("Amorce TO8"); }, 150);
+        EXPECT_EQ(booted, !warm) << screen();
+        EXPECT_EQ(byte(0x7080), warm ? 1u : 0u) << "RESETP called";
+        EXPECT_EQ(byte(0x6088), warm ? 0x7Eu : 0u) << "RESETP kept";
+        EXPECT_EQ(byte(0x60FE) << 8 | byte(0x60FF), 0xA55Au);
+        if (warm) {
+            EXPECT_TRUE(screen_has(" Votre choix ?"));
+        }
+    }
+    RAM[1][0x10FE] = 1;
+    eject_disk(0);
+}
+
 // A program that shows `text` and stays, assembled at `org`.
 Bytes showing(unsigned org, const std::string &text, int padding = 0) {
     char head[64];

@@ -1,7 +1,8 @@
 // The monitor's entry points for the palette, the joysticks and the pointing devices, called by
 // a program: SETP on one colour (read back through the palette step hook) and on the whole
 // table, JOYS on every direction of both sticks, and GETL, GEPE, LPIN and PEIN choosing the
-// device through ROM bank 3 with the cartridge space put back afterwards.
+// device through ROM bank 3 with the cartridge space put back afterwards, and COMS choosing a
+// ROM bank of the firmware or of the cartridge.
 #include "core/memory.h"
 #include "firmware_machine.h"
 #include "hw/io.h"
@@ -131,6 +132,42 @@ wait    TST     $70FE
     EXPECT_EQ(RAM[1][0x1085] & 0x05, 0x00u) << "no button: carry and Z clear";
     EXPECT_EQ(RAM[1][0x1086], 0x5Au);
     EXPECT_EQ(RAM[5][0x2000], 0x5Au) << "the bank's first cell (its halves swapped)";
+}
+
+// COMS: A = 00SS00BB, the internal ROM's bank BB (SS = 00) or the cartridge's (SS = 11) into the
+// cartridge space, where the routine at U is called (none when U = 0); the bank stays.
+TEST_F(FirmwareDevices, ComsPutsARomBankInTheCartridgeSpaceAndCallsThere) {
+    EXT[0] = 0x5A;
+    load_program(R"(
+        INCLUDE ostra.inc
+        ORG     $7000
+        LDA     #$02            ; internal bank 2, no routine
+        LDU     #0
+        JSR     COMS
+        LDA     >$0020          ; the bank's number in its header
+        STA     $7080
+        LDA     #$30            ; the cartridge's bank 0, then the routine
+        LDU     #there
+        JSR     COMS
+        LDA     >$0000
+        STA     $7082
+        LDA     #$01
+        LDU     #there
+        JSR     COMS
+        LDA     #$AA
+        STA     $70FF
+        BRA     *
+there   LDA     >$0020
+        STA     $7081
+        INC     $7083
+        RTS
+)");
+    start_at(0x7000);
+    ASSERT_TRUE(run_until([] { return RAM[1][0x10FF] == 0xAA; }, 10));
+    EXPECT_EQ(RAM[1][0x1080], 2u) << "internal bank 2";
+    EXPECT_EQ(RAM[1][0x1082], 0x5Au) << "the cartridge, which stays";
+    EXPECT_EQ(RAM[1][0x1081], 1u) << "the routine called with internal bank 1 in place";
+    EXPECT_EQ(RAM[1][0x1083], 2u) << "the routine called twice";
 }
 
 }  // namespace

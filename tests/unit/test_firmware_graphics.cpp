@@ -1,6 +1,7 @@
 // PLOT, DRAW, GETP and CHPL in the display modes, as one table: each case's program puts the
 // mode (through PUTC's escape codes), plots and draws in FORME, reads points back with GETP
-// (at $7080 on), and the test looks at the video bytes the points are in.
+// (at $7080 on), and the test looks at the video bytes the points are in. Then GETS on the
+// characters CHDRAW draws.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -243,8 +244,9 @@ mode    FCB     C_CUROFF,C_CLEAR)" + (mode_bytes.empty() ? "" : ",C_ESC" + mode_
     }
 }
 
-// The characters CHDRAW puts, read back as text.
-TEST_F(FirmwareGraphics, ChdrawCharactersShowAsText) {
+// The characters CHDRAW puts, read back as text and by GETS (row A, column X from 1), which
+// answers 0 outside the screen.
+TEST_F(FirmwareGraphics, ChdrawCharactersShowAsTextAndGetsReadsThem) {
     load_program(R"(
         INCLUDE ostra.inc
         ORG     $7000
@@ -259,12 +261,34 @@ TEST_F(FirmwareGraphics, ChdrawCharactersShowAsText) {
         JSR     PLOT
         LDX     #6
         JSR     DRAW            ; columns 2 to 6 of row 1
+        LDU     #$7080
+        LDY     #cells
+cell    LDA     ,Y+
+        LDX     ,Y++
+        JSR     GETS
+        STB     ,U+
+        CMPY    #cells+3*6
+        BNE     cell
         INC     $70FF
         BRA     *
+cells   FCB     1
+        FDB     3               ; row 1, column 3: '*'
+        FCB     1
+        FDB     6               ; the last '*'
+        FCB     1
+        FDB     7               ; a blank
+        FCB     25
+        FDB     1               ; no row 25
+        FCB     1
+        FDB     0               ; no column 0
+        FCB     0
+        FDB     41              ; nor 41
 )");
     start_at(0x7000);
     ASSERT_TRUE(run_until([] { return RAM[1][0x10FF] != 0; }, 60));
     EXPECT_EQ(row(1), " *****");
+    const unsigned gets[6] = {'*', '*', ' ', 0, 0, 0};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(getp(i), gets[i]) << "cell " << i;
 }
 
 }  // namespace
