@@ -1,8 +1,9 @@
 ; ostra-asm: --base 0x0000 --size 16384
 * Casse-briques, the demo of Ostra's firmware: a breakout game for the TO8, written against
 * the monitor's entry points and variables (../firmware/ostra.inc: GETC, SETP, PTGENE, TIMEPT,
-* KBIN, and Ostra's KEYDOWN) and a few of the TO8's registers (to8.inc). The paddle goes with the arrow keys or joystick 0; Space or the joystick's
-* button serves; P pauses; Q on the title goes back to the firmware.
+* KBIN, and Ostra's KEYDOWN) and a few of the TO8's registers (to8.inc). The paddle goes with
+* the arrow keys or joystick 0; Space or the joystick's button serves; P pauses; Q on the
+* title, or Q twice during play (the pause, then its answer), goes back to the firmware.
 *
 * The same bytes, assembled at $0000 (layout.inc), are ROM bank 2 of Ostra's firmware, which
 * the start screen's "5" runs, and the program of the boot disk ostra-demo.sap (boot.asm).
@@ -29,8 +30,8 @@
         FDB     MENU,MENU,MENU
         FCB     2
 
-* The 16-colour mode, the ports and the clock, then the title, a game and its end, until Q;
-* back in the firmware, which puts its text screen back.
+* The 16-colour mode, the ports and the clock, then the title, a game and its end, until Q
+* on the title or at a pause; back in the firmware, which puts its text screen back.
 main    LDA     #VARS>>8
         TFR     A,DP            ; the variables in the direct page
         LDA     #MODE16
@@ -47,6 +48,7 @@ main    LDA     #VARS>>8
 again@  JSR     title
         BCS     quit@
         JSR     play
+        BCS     quit@
         JSR     gameover
         BRA     again@
 quit@   JSR     portsoff

@@ -2,13 +2,19 @@
 // instruction trace. Started before the first frame, finished on every way out of the run.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace ostra {
 
 struct Settings;
+struct ScriptAction;
 
-// Every file the run is to write can be written (its folder exists); false, with "FILE: reason".
-bool check_outputs(const Settings &s, std::string &error);
+// Every file the run is to write (--screenshot, --wav, --trace, the script's screenshots and
+// saves) can be written: its folder exists, a screenshot's name ends in .png, and none is one
+// of the files the run reads (a medium, the script, the state it starts from and the media
+// that state names, a ROM image); the folder of F12's pictures exists. False, with "FILE:
+// reason".
+bool check_outputs(const Settings &s, const std::vector<ScriptAction> &script, std::string &error);
 // Creates the WAV and trace files that the settings ask for (sound is switched on for the
 // capture); false, with a message on standard error, when one cannot be created.
 bool start_captures(const Settings &s);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +35,9 @@ bool input_path_ok(const std::string &path, std::string &why) {
     if (stat(path.c_str(), &st) != 0) return fail(why, std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return fail(why, "is a folder");
     errno = 0;
-    std::FILE *f = open_for_reading(path.c_str());
+    FileRefusal refusal;
+    std::FILE *f = open_for_reading(path.c_str(), &refusal);
+    if (!f && refusal != FileRefusal::cannot_open) return fail(why, refusal_text(refusal));  // a pipe, a device
     if (!f) return fail(why, errno ? std::strerror(errno) : "cannot be opened");
     std::fclose(f);
     return true;
@@ -48,6 +52,12 @@ bool output_path_ok(const std::string &path, std::string &why) {
     if (access(folder.c_str(), W_OK) != 0) return fail(why, "the folder " + folder + " cannot be written");
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return fail(why, "cannot be written");
     return true;
+}
+
+bool png_name(const std::string &path) {
+    std::string e = std::filesystem::path(path).extension().string();
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+    return e == ".png";
 }
 
 }  // namespace ostra

@@ -10,5 +10,7 @@ bool input_path_ok(const std::string &path, std::string &why);
 // A file to write: its folder exists and can be written, and the path is no folder (an
 // existing file is replaced). False, with the reason.
 bool output_path_ok(const std::string &path, std::string &why);
+// A picture's file name: it ends in .png, in any case.
+bool png_name(const std::string &path);
 
 }  // namespace ostra

@@ -4,6 +4,7 @@
 #include "app/savestate.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -13,12 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "app/captures.h"
 #include "app/file_checks.h"
+#include "app/media.h"
+#include "base/host_file.h"
 #include "core/machine_state.h"
 #include "core/state_codec.h"
 
@@ -123,42 +124,41 @@ bool read_whole(const std::string &path, std::vector<uint8_t> &bytes, std::strin
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > LARGEST_FILE) return fail(why, "too large to be a state file");
-    std::ifstream f(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(f), {});
-    if (f.bad()) return fail(why, "cannot be read");
-    return true;
+    return read_whole_file(path, bytes, why);
 }
 
-// A file that exists and does not start like a state file is someone else's: never replaced.
+// A save replaces nothing but a state: a file that exists must be a regular file that can be
+// written and starts like a state file (someone else's file is never replaced). It is looked
+// at by stat first, so that a pipe or a device is never opened.
 bool replaceable(const std::string &path, std::string &why) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return true;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return errno == ENOENT || fail(why, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail(why, "is a folder");
+    if (!S_ISREG(st.st_mode)) return fail(why, "is not a regular file");
+    if (write_protected(path.c_str())) return fail(why, "is read-only");
+    if (st.st_size == 0) return true;
+    const int fd = open_regular(path.c_str(), O_RDONLY);
+    if (fd < 0) return fail(why, "cannot be read: not replaced");
     char head[sizeof MAGIC] = {};
-    f.read(head, sizeof head);
-    if (f.gcount() == 0 || std::memcmp(head, MAGIC, sizeof MAGIC) == 0) return true;
+    const ssize_t n = read(fd, head, sizeof head);
+    close(fd);
+    if (n == sizeof head && std::memcmp(head, MAGIC, sizeof MAGIC) == 0) return true;
     return fail(why, "is not a state file: not replaced");
 }
 
-// The bytes into a file beside the target, then renamed over it: the target is the old file
-// or the new one, never a part.
-bool write_whole(const std::string &path, const std::vector<uint8_t> &bytes, std::string &why) {
-    const std::string part = path + ".part";
-    errno = 0;
-    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return fail(why, std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += n;
-    }
-    bool ok = done == bytes.size() && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && std::rename(part.c_str(), path.c_str()) != 0) ok = false, error = errno;
-    if (ok) return true;
-    unlink(part.c_str());
-    return fail(why, std::strerror(error ? error : EIO));
+// Each medium the state names passes the command line's check for its slot, or is left out
+// with the reason: a drive or the cassette reader then stays empty; the cartridge's contents
+// come with the state, only its file's name is dropped.
+void check_state_media(MediaSlots &m, std::vector<std::string> &problems) {
+    auto check = [&problems](std::string &path, MediumKind kind, const std::string &left_out) {
+        std::string error;
+        if (path.empty() || check_medium(path, kind, error)) return;
+        problems.push_back(left_out + error);
+        path.clear();
+    };
+    for (int d = 0; d < 4; d++) check(m.disk[d], MediumKind::disk, "drive " + std::to_string(d) + " left empty: ");
+    check(m.k7, MediumKind::cassette, "cassette reader left empty: ");
+    check(m.m7, MediumKind::cartridge, "cartridge restored from the state alone: ");
 }
 
 }  // namespace
@@ -191,13 +191,46 @@ bool restore_state(const std::vector<uint8_t> &bytes, std::string &why, std::vec
     for (int i = 0; i < ROM_IMAGES; i++)
         if (std::memcmp(here.sha256[i], s->roms.sha256[i], SHA256_BYTES) != 0)
             return fail(why, std::string("made with other ROM images (") + rom_images[i].file + " differs)");
+    check_state_media(s->media, problems);
     apply_machine(*s, problems);
     return true;
 }
 
+// Its media section alone, which needs no bank of the running machine (the page table does).
+bool read_state_media(const std::string &path, MediaSlots &media) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    size_t end = 0;
+    uint32_t version = 0;  // every version's MEDI section is the same
+    if (!read_whole(path, bytes, why) || !check_frame(bytes, end, version, why)) return false;
+    for (size_t p = HEADER; end - p >= SECTION_HEADER;) {
+        const size_t length = le32(&bytes[p + 4]);
+        if (length > end - p - SECTION_HEADER) return false;
+        if (std::memcmp(&bytes[p], "MEDI", 4) == 0) {
+            StateReader r(&bytes[p + SECTION_HEADER], &bytes[p + SECTION_HEADER] + length);
+            r.get("MEDI", media);
+            return r.ok();
+        }
+        p += SECTION_HEADER + length;
+    }
+    return false;
+}
+
+std::string restored_media() {
+    const MediaSlots m = media_in_slots();
+    std::string line;
+    auto add = [&line](const std::string &what) { line += (line.empty() ? "" : ", ") + what; };
+    for (int d = 0; d < 4; d++)
+        if (!m.disk[d].empty()) add("drive " + std::to_string(d) + " " + m.disk[d]);
+    if (!m.k7.empty()) add("cassette " + m.k7);
+    if (!m.m7.empty()) add("cartridge " + m.m7);
+    return line.empty() ? "no media" : line;
+}
+
 bool save_state_file(const std::string &path, std::string &error) {
     std::string why;
-    const bool saved = output_path_ok(path, why) && replaceable(path, why) && write_whole(path, encode_state(), why);
+    const bool saved = replaceable(path, why) && output_path_ok(path, why) &&
+                       replace_file(path, encode_state(), true, why);
     if (!saved) error = path + ": " + why;
     return saved;
 }
@@ -227,6 +260,8 @@ bool load_state_and_tell(const std::string &path) {
         mark_run_failed();
     }
     for (const std::string &p : problems) std::fprintf(stderr, "ostra: %s: %s\n", path.c_str(), p.c_str());
+    if (loaded) std::printf("ostra: %s restored: %s\n", path.c_str(), restored_media().c_str());
+    std::fflush(stdout);
     return loaded;
 }
 

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -133,6 +134,7 @@ bool click_action(Line &l, std::string &why) {
 bool screenshot_action(Line &l, std::string &why) {
     std::string file = l.word();
     if (file.empty() || !l.at_end()) return fail(why, "screenshot takes one FILE.png");
+    if (!png_name(file)) return fail(why, "screenshot takes one FILE.png, not '" + file + "'");
     if (!output_path_ok(file, why)) return false;
     l.out.push_back({l.frame, ScriptAction::SCREENSHOT, 0, 0, 0, file});
     return true;
@@ -194,9 +196,12 @@ bool read_script_line(const std::string &text, std::vector<ScriptAction> &out, s
     Line l{0, std::istringstream(line), out};
     std::string frame = l.word();
     char *end = nullptr;
+    errno = 0;
     l.frame = std::strtol(frame.c_str(), &end, 10);
     if (frame.empty() || *end || frame[0] == '-' || frame[0] == '+')
         return fail(why, "a frame number is expected first, not '" + frame + "'");
+    if (errno == ERANGE || l.frame > LAST_FRAME)
+        return fail(why, "frame number " + frame + " is out of range (0 to " + std::to_string(LAST_FRAME) + ")");
     const std::string name = l.word();
     for (const Action &a : actions)
         if (name == a.name) return a.read(l, why);

@@ -6,8 +6,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <variant>
 
 #include "app/media.h"
@@ -47,6 +50,9 @@ struct Option {
     const char *negation = nullptr;  // the switch that turns a kept switch off for the run
 };
 
+// A value of one of the words its name gives ("positional|symbolic").
+bool is_choice(const Option &o) { return o.value && std::strchr(o.value, '|'); }
+
 const Option options[] = {
     {"--bios", "DIR", &Settings::bios,
      "Folder of the six TO8 ROM images (default bios/; without it, the built-in firmware)"},
@@ -72,7 +78,7 @@ const Option options[] = {
     {"--wav", "FILE.wav", &Settings::wav, "The whole run's sound as a WAV file (10000 Hz, 8-bit, mono)"},
     {"--type", "TEXT", &Settings::type,
      "Type TEXT on the French keyboard, a key every few frames (\\n is the Entrée key; headless runs)"},
-    {"--type-at", "FRAME", &Settings::type_at, "Frame at which --type starts typing", 0},
+    {"--type-at", "FRAME", &Settings::type_at, "Frame at which --type starts typing", 0, LAST_FRAME},
     {"--script", "FILE", &Settings::script,
      "Timed input and actions, one 'FRAME ACTION ARGS' a line (headless runs; see the README)"},
     {"--trace", "FILE", &Settings::trace, "One line per executed instruction into FILE"},
@@ -80,7 +86,9 @@ const Option options[] = {
      0, 0, KEPT, "--paced"},
     {"--sound", nullptr, &Settings::sound, "Play the TO8's sound (on by default)", 0, 0, KEPT, "--no-sound"},
     {"--border", nullptr, &Settings::border, "Show the TO8's border around the picture", 0, 0, KEPT, "--no-border"},
-    {"--scale", "N", &Settings::scale, "Draw each pixel of the 640 x 400 picture as N x N (1 to 3)", 1, 3, KEPT},
+    {"--scale", "N", &Settings::scale,
+     "Draw each pixel of the 640 x 400 picture as N x N (1 to 3; 0, the default: the largest that fits the screen)",
+     0, 3, KEPT},
     {"--fullscreen", nullptr, &Settings::fullscreen, "Use the whole screen (Alt+Enter switches)", 0, 0, KEPT,
      "--windowed"},
     {"--disk-folder", "DIR", &Settings::disk_folder, "Folder the disk selector opens in", 0, 0, KEPT},
@@ -88,6 +96,10 @@ const Option options[] = {
     {"--m7-folder", "DIR", &Settings::m7_folder, "Folder the cartridge selector opens in", 0, 0, KEPT},
     {"--screenshot-folder", "DIR", &Settings::screenshot_folder,
      "Folder of the pictures F12 writes (ostra-0001.png...)", 0, 0, KEPT},
+    {"--keyboard", "positional|symbolic", &Settings::keyboard,
+     "positional: the PC's keys by their place on a French keyboard; symbolic: the character each key types "
+     "on this computer's layout (default: positional on a French layout, symbolic on any other)",
+     0, 0, KEPT},
     {"--load-state", "FILE", &Settings::load_state,
      "Start from the machine saved in FILE (its media replace those named here)"},
 };
@@ -100,14 +112,31 @@ const Option *kept_option(const std::string &key) {
     return nullptr;
 }
 
-// A whole number from least to most; says so when it is not.
+// A whole number from least to most; says so when it is not, a number past what a long holds
+// included (CLI11's own conversion would take it as the largest long).
 CLI::Validator in_range(long least, long most) {
     return CLI::Validator(
         [least, most](std::string &text) {
             long v = 0;
             if (!CLI::detail::lexical_cast(text, v)) return "'" + text + "' is not a whole number";
+            errno = 0;
+            v = std::strtol(text.c_str(), nullptr, 0);  // as CLI11 reads it: 0x hexadecimal too
+            const bool past = errno == ERANGE;
             if (v < least) return "must be " + std::to_string(least) + " or more, not " + text;
-            return v > most ? "must be " + std::to_string(most) + " or less, not " + text : std::string();
+            return v > most || (past && v > 0) ? "must be " + std::to_string(most) + " or less, not " + text
+                                               : std::string();
+        },
+        "");
+}
+
+// One of the words of the option's value.
+CLI::Validator one_of(const char *words) {
+    return CLI::Validator(
+        [words](std::string &text) {
+            const std::string bar = std::string("|") + words + "|";
+            if (!text.empty() && text.find('|') == std::string::npos && bar.find("|" + text + "|") != std::string::npos)
+                return std::string();
+            return "'" + text + "' is none of " + words;
         },
         "");
 }
@@ -126,6 +155,7 @@ void declare(CLI::App &app, Settings &s, const Option &o) {
             } else {
                 CLI::Option *opt = app.add_option(o.name, s.*field, help_of(o))->type_name(o.value);
                 if constexpr (std::is_same_v<T, long>) opt->check(in_range(o.least, o.most));
+                if (is_choice(o)) opt->check(one_of(o.value));
                 if (s.*field != T{}) opt->capture_default_str();
             }
         },
@@ -199,6 +229,12 @@ std::vector<std::pair<std::string, std::string>> kept_values(const Settings &s) 
     for (const Option &o : options)
         if (o.kept) values.emplace_back(key_of(o), text_of(s, o));
     return values;
+}
+
+std::string setting_key(const SettingField &field) {
+    for (const Option &o : options)
+        if (o.kept && o.field == field) return key_of(o);
+    return "";
 }
 
 bool set_kept_value(Settings &s, const std::string &key, const std::string &value, std::string &why) {

@@ -1,11 +1,13 @@
-// The settings file: "key = value" lines that Allegro's configuration functions read and
-// write, each key an option of the command line's table and read as that option reads its
-// value. Allegro writes a configuration file itself when it is flushed, so the file is
-// written as a temporary file beside it, read back, then renamed over it.
+// The settings file: "key = value" lines that Allegro's configuration functions read, each
+// key an option of the command line's table and read as that option reads its value. The file
+// is the user's: a write changes only the lines of the settings the user changed, in place,
+// keeps every other line as it is (comments, unknown keys, a value this version refuses), and
+// replaces the file through a temporary of its own beside it.
 #include "app/settings_file.h"
 
 #include <allegro.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,8 +24,6 @@ namespace ostra {
 namespace fs = std::filesystem;
 
 namespace {
-
-Settings kept;  // the kept settings as the file holds them (or will, once written)
 
 bool fail(std::string &why, const std::string &reason) {
     why = reason;
@@ -50,10 +50,6 @@ class ConfigFile {
         return out;
     }
     std::string value(const std::string &key) const { return get_config_string(nullptr, key.c_str(), ""); }
-    void set(const std::string &key, const std::string &value) {
-        set_config_string(nullptr, key.c_str(), value.c_str());
-    }
-    void flush() { flush_config_file(); }
 };
 
 // The file as Allegro reads it, into s: every key a kept setting, every value one its option
@@ -70,19 +66,66 @@ bool parse_file(const std::string &path, Settings &s, std::string &why) {
     return true;
 }
 
-// The file read back holds every value as it was meant.
-bool holds(const std::string &path, const Settings &s) {
-    ConfigFile file(path);
-    for (const auto &[key, value] : kept_values(s))
-        if (file.value(key) != value) return false;
-    return true;
+// The key of a line as Allegro reads it (up to a blank or '='), or "" for a blank line, a
+// comment or a [section].
+std::string key_of_line(const std::string &line) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#' || line[start] == '[') return "";
+    return line.substr(start, line.find_first_of(" \t=\r", start) - start);
 }
 
-bool synced(const std::string &path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool ok = fd >= 0 && fsync(fd) == 0;
-    if (fd >= 0) close(fd);
-    return ok;
+bool is_section(const std::string &line) {
+    const size_t start = line.find_first_not_of(" \t");
+    return start != std::string::npos && line[start] == '[';
+}
+
+// Holds the folder of the settings file locked for as long as it lives, so that two programs
+// changing settings at once each read the other's lines before writing their own.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string &folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);  // the lock goes with the descriptor
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+  private:
+    int fd_;
+};
+
+// The text of a settings file with each key's line set to its value (every line of that key
+// before the first [section]); a key without a line gets one at the end of those lines. Every
+// other line stays as it is.
+std::string edit_settings_text(const std::string &text, const std::vector<std::pair<std::string, std::string>> &values) {
+    std::vector<std::string> lines;
+    for (size_t p = 0; p < text.size();) {
+        const size_t end = text.find('\n', p);
+        lines.push_back(text.substr(p, end == std::string::npos ? std::string::npos : end + 1 - p));
+        p = end == std::string::npos ? text.size() : end + 1;
+    }
+    // The settings are Allegro's global section: the lines before the first [section].
+    size_t global_end = 0;
+    while (global_end < lines.size() && !is_section(lines[global_end])) global_end++;
+    std::string added;
+    for (const auto &[key, value] : values) {
+        bool found = false;
+        for (size_t i = 0; i < global_end; i++) {
+            if (key_of_line(lines[i]) != key) continue;
+            lines[i] = key + " = " + value + "\n";
+            found = true;
+        }
+        if (!found) added += key + " = " + value + "\n";
+    }
+    if (!added.empty()) {
+        if (global_end > 0 && lines[global_end - 1].back() != '\n') lines[global_end - 1] += "\n";
+        lines.insert(lines.begin() + static_cast<long>(global_end), added);
+    }
+    std::string out;
+    for (const std::string &l : lines) out += l;
+    return out;
 }
 
 // Every setting the command line did not give comes from the file's.
@@ -127,37 +170,34 @@ bool read_settings_file(const std::string &path, Settings &s, std::string &why) 
     return true;
 }
 
-bool write_settings_file(const std::string &path, const Settings &s, std::string &why) {
+bool write_settings_file(const std::string &path, const std::vector<std::pair<std::string, std::string>> &values,
+                         std::string &why) {
+    if (values.empty()) return true;
     if (path.empty()) return fail(why, "no folder for the settings file (neither XDG_CONFIG_HOME nor HOME is set)");
-    const fs::path folder = fs::path(path).parent_path();
+    for (const auto &value : values)
+        if (value.second.find_first_of("\r\n") != std::string::npos)
+            return fail(why, path + ": " + value.first + " holds a line break");
+    const std::string target = followed_path(path);
+    const fs::path folder = fs::path(target).parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return fail(why, folder.string() + ": " + ec.message());
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return fail(why, folder.string() + ": " + std::strerror(errno));
-    close(fd);
-    {
-        // Allegro puts each new key first: set from the last, the file reads in the table's order.
-        const auto values = kept_values(s);
-        ConfigFile file(temporary);
-        for (auto v = values.rbegin(); v != values.rend(); ++v) file.set(v->first, v->second);
-        file.flush();
-    }
-    // Allegro says nothing of a write that failed: what reached the disk is read back.
-    bool ok = holds(temporary, s) && synced(temporary);
-    if (!ok) why = path + ": the settings could not be written in full";
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        why = path + ": " + std::strerror(errno);
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    const FolderLock lock(folder.empty() ? "." : folder.string());
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (fs::exists(fs::symlink_status(target, ec)) && !read_whole_file(target, bytes, reason))
+        return fail(why, path + ": " + reason);  // its lines cannot be kept: it is left alone
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string edited = edit_settings_text(text, values);
+    if (edited == text && !bytes.empty()) return true;  // the file says so already
+    if (!replace_file(path, std::vector<unsigned char>(edited.begin(), edited.end()), true, reason))
+        return fail(why, path + ": " + reason);
+    return true;
 }
 
 void load_kept_settings() {
     std::string why;
-    kept = Settings();
+    Settings kept;
     if (!read_settings_file(settings_file_path(), kept, why)) {
         std::fprintf(stderr, "ostra: %s (the settings file is ignored)\n", why.c_str());
         kept = Settings();
@@ -165,13 +205,23 @@ void load_kept_settings() {
     take_kept(kept, settings);
 }
 
-bool keep_settings(std::initializer_list<SettingField> fields) {
-    for (const SettingField &field : fields)
-        std::visit([](auto f) { kept.*f = settings.*f; }, field);
+bool keep_settings(const std::vector<SettingField> &fields) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto &[key, value] : kept_values(settings)) {
+        for (const SettingField &field : fields)
+            if (key == setting_key(field)) values.emplace_back(key, value);
+    }
     std::string why;
-    if (write_settings_file(settings_file_path(), kept, why)) return true;
+    if (write_settings_file(settings_file_path(), values, why)) return true;
     std::fprintf(stderr, "ostra: cannot keep the settings: %s\n", why.c_str());
     return false;
+}
+
+bool keep_changed_settings(const Settings &shown, const std::vector<SettingField> &fields) {
+    std::vector<SettingField> changed;
+    for (const SettingField &field : fields)
+        if (std::visit([&shown](auto f) { return shown.*f != settings.*f; }, field)) changed.push_back(field);
+    return changed.empty() || keep_settings(changed);
 }
 
 }  // namespace ostra

@@ -416,6 +416,7 @@ struct Assembly {
         if (phase && errors.empty() && first_errors.empty()) error_at(phase->first, "phase error at " + phase->second);
         Result r = std::move(c.result);
         r.errors = all_errors();
+        for (const auto &file : c.files) r.files.push_back(file.first);
         for (const auto &[k, v] : c.symbols)
             if (k.find('@') == std::string::npos) r.symbols[k] = static_cast<int>(v);
         return r;
@@ -455,7 +456,11 @@ Result assemble(const std::string &source, const std::string &filename, const st
 Result assemble_file(const std::string &path, const Options &options) {
     std::string text;
     const std::string problem = path.find('\0') != std::string::npos ? "has a NUL byte in its name" : file_problem(path);
-    if (problem.empty() && read_file(path, text)) return assemble(text, path, folder_of(path), options);
+    if (problem.empty() && read_file(path, text)) {
+        Result r = assemble(text, path, folder_of(path), options);
+        r.files.insert(r.files.begin(), path);
+        return r;
+    }
     Result r;
     r.errors.push_back(Error{path, 0, problem.empty() || problem == "missing" ? "cannot read source file"
                                                                               : "source file " + problem});

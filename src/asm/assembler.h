@@ -23,6 +23,7 @@ struct Result {
     std::map<std::string, int> symbols;         // all but the local (@) ones
     std::optional<unsigned> entry;              // the address given to END
     std::string listing;                        // address, bytes and source text, line by line
+    std::vector<std::string> files;             // every file read: the source, INCLUDE, INCLUDEBIN
     bool ok() const { return errors.empty(); }
     unsigned lowest() const;                    // of bytes (0 when nothing was written)
     unsigned highest() const;

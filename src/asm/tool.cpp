@@ -12,6 +12,7 @@
 #include "asm/assembler.h"
 #include "asm/expression.h"
 #include "asm/fields.h"
+#include "base/host_file.h"
 
 namespace ostra::asm6809 {
 
@@ -117,8 +118,23 @@ void check_range(Request &q) {
     if (q.base + q.size > 0x10000) throw Usage{"the range goes beyond $FFFF"};
 }
 
+// No output is a file the assembly read (the source, an included file) or another output:
+// false, with the message naming both.
+bool outputs_clear(const Request &q, const Result &r, std::ostream &err) {
+    const std::vector<NamedFile> outputs = {{q.out, "-o"}, {q.list, "--list"}, {q.symbols, "--symbols"}};
+    std::vector<NamedFile> inputs;
+    for (size_t i = 0; i < r.files.size(); i++) inputs.push_back({r.files[i], i == 0 ? "the source" : "an included file"});
+    std::string error;
+    for (size_t i = 0; i < outputs.size() && outputs_spare_inputs({outputs[i]}, inputs, error); i++)
+        inputs.push_back({outputs[i].path, "the file of " + outputs[i].role});
+    if (error.empty()) return true;
+    err << "ostra-asm: cannot write " << error << "\n";
+    return false;
+}
+
 int assemble_request(const Request &q, const Options &options, std::ostream &err) {
     const Result r = assemble_file(q.source, options);
+    if (!outputs_clear(q, r, err)) return 1;
     // never leave an older image, listing or table behind a failed assembly
     for (const std::string &path : {q.out, q.list, q.symbols})
         if (!path.empty()) remove_output(path);

@@ -29,7 +29,10 @@ bool fail(std::string &why, const std::string &reason) {
     return false;
 }
 
-std::string host_reason(const char *what) { return std::string(what) + ": " + std::strerror(errno); }
+// The host's reason after what failed, when it gave one.
+std::string host_reason(const char *what) {
+    return errno ? std::string(what) + ": " + std::strerror(errno) : std::string(what);
+}
 
 // The whole buffer, through short writes and interrupted calls.
 bool write_all(int fd, const unsigned char *p, size_t n) {
@@ -43,19 +46,29 @@ bool write_all(int fd, const unsigned char *p, size_t n) {
     return true;
 }
 
-// A fresh file beside `target`, hidden, that no other writer can share: its name, or empty.
-std::string open_temporary(const std::string &target, int &fd) {
+// The permissions a file made now gets: 0666 less the process's umask.
+mode_t new_file_mode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// A fresh file beside `target`, hidden, with a name no other writer can share (mkstemp), given
+// `mode` at once, before a byte is in it: its name, or empty with errno set.
+std::string open_temporary(const std::string &target, mode_t mode, int &fd) {
     const std::filesystem::path p(target);
     const std::string folder = p.has_parent_path() ? p.parent_path().string() + "/" : "";
-    for (int attempt = 0; attempt < 100; attempt++) {
-        const std::string name = folder + "." + p.filename().string() + ".tmp" + std::to_string(getpid()) + "-" +
-                                 std::to_string(attempt);
-        // 0666 before the umask: the permissions a new file would get
-        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return name;
-        if (errno != EEXIST) break;
+    std::string name = folder + "." + p.filename().string() + ".XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return "";
+    if (fchmod(fd, mode) != 0) {
+        const int error = errno;
+        close(fd);
+        unlink(name.c_str());
+        errno = error;
+        return "";
     }
-    return "";
+    return name;
 }
 
 // Moves the finished file into place; without `replace`, never over a file that appeared since.
@@ -150,15 +163,50 @@ bool read_whole_file(const std::string &path, std::vector<unsigned char> &bytes,
     return true;
 }
 
+std::string followed_path(const std::string &path) {
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    for (int hops = 0; hops < 40; hops++) {  // the kernel's own limit on links followed
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p.string();
+}
+
+bool same_file(const std::string &a, const std::string &b) {
+    struct stat sa, sb;
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec1, ec2;  // one is not there yet: the same place
+    const auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(followed_path(a), ec1), ec1);
+    const auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(followed_path(b), ec2), ec2);
+    return !ec1 && !ec2 && pa == pb;
+}
+
+bool outputs_spare_inputs(const std::vector<NamedFile> &outputs, const std::vector<NamedFile> &inputs,
+                          std::string &error) {
+    for (const NamedFile &out : outputs) {
+        for (const NamedFile &in : inputs) {
+            if (out.path.empty() || in.path.empty() || !same_file(out.path, in.path)) continue;
+            error = out.path + " for " + out.role + ": it is " + in.role + " (" + in.path + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool replace_file(const std::string &path, const std::vector<unsigned char> &bytes, bool replace,
                   std::string &why) {
+    return replace_file_with(
+        path, replace, [&bytes](int fd, const std::string &) { return write_all(fd, bytes.data(), bytes.size()); },
+        why);
+}
+
+bool replace_file_with(const std::string &path, bool replace, const FileWriter &write, std::string &why) {
     if (path.empty()) return fail(why, "no file name");
-    std::error_code ec;
-    std::string target = path;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const std::filesystem::path real = std::filesystem::canonical(path, ec);
-        if (!ec) target = real.string();
-    }
+    const std::string target = followed_path(path);
     struct stat st;
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists) {
@@ -168,10 +216,10 @@ bool replace_file(const std::string &path, const std::vector<unsigned char> &byt
         if (write_protected(target.c_str())) return fail(why, "is read-only");
     }
     int fd = -1;
-    const std::string temporary = open_temporary(target, fd);
+    const std::string temporary = open_temporary(target, exists ? st.st_mode & 07777 : new_file_mode(), fd);
     if (temporary.empty()) return fail(why, host_reason("cannot be written"));
-    bool ok = write_all(fd, bytes.data(), bytes.size()) && fsync(fd) == 0 &&
-              (!exists || fchmod(fd, st.st_mode & 07777) == 0);
+    errno = 0;
+    bool ok = write(fd, temporary) && fsync(fd) == 0;
     if (!ok) why = host_reason("cannot be written");
     if (close(fd) != 0 && ok) {
         ok = false;

@@ -121,6 +121,8 @@ void hand_host_to(Dialog dialog) {
 
 bool host_holds_key(int allegro_key) { return host().holds_key(allegro_key); }
 
+}  // namespace
+
 void open_command() {
     switch (command) {
         case 2: hand_host_to(Dialog::options_menu); break;
@@ -140,8 +142,6 @@ void open_command() {
         default: hand_host_to(Dialog::main_menu); break;
     }
 }
-
-}  // namespace
 
 // A breakpoint stops the machine in the middle of a frame, inside an instruction loop. The
 // debugger takes the keyboard and pointer as between frames, and gives them back with every

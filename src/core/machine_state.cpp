@@ -80,7 +80,7 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
     timebase = s.timebase;
     put_media_in_slots(s.media, problems);
     // A T.2's other pages are its file's: read again, or the page shown stays for good.
-    if (cartridge.t2 && !reload_t2_pages(s.media.m7))
+    if (cartridge.t2 && !s.media.m7.empty() && !reload_t2_pages(s.media.m7))
         problems.push_back("cartridge " + s.media.m7 + ": its pages cannot be read again; it keeps page " +
                            std::to_string(cartridge.page));
     // What follows from the state rather than being part of it.
@@ -108,40 +108,6 @@ void complete_older_state(MachineState &s, uint32_t version) {
     t.at = static_cast<int>(s.cpu.cl);
     s.io.registers.port0 &= ~0x01u;
     for (auto &copies : s.io.copies) copies[IO_PORT0 - IO_FIRST] &= ~0x01u;
-}
-
-bool machine_state_in_range(const MachineState &s, std::string &why) {
-    struct Range {
-        const char *name;
-        long value, last;
-    };
-    const Range ranges[] = {
-        {"baROM", s.pages.flags.baROM, 3},
-        {"GE7DB", long(s.io.registers.GE7DB), 0x1F},
-        {"buf", s.sound.buf, SOUND_BLOCKS - 1},
-        {"W1B", s.sound.W1B, BUZZER_TAPS - 1},
-        {"W6B", s.sound.W6B, DAC_TAPS - 1},
-        {"timer.control", long(s.timer.control), 0xFF},
-        {"timer.latch", long(s.timer.latch), 0xFFFF},
-        {"timer.msb_buffer", long(s.timer.msb_buffer), 0xFF},
-        {"timer.lsb_buffer", long(s.timer.lsb_buffer), 0xFF},
-        {"timer.counter", long(s.timer.counter), 0xFFFF},
-        {"timer.prescaler", long(s.timer.prescaler), s.timer.control & TCR_DIV8 ? 7 : 0},
-        {"timer.at", long(s.timer.at), long(s.cpu.cl)},
-        {"t2", s.cartridge.t2.t2, 1},
-        {"page", s.cartridge.t2.page, T2_PAGES - 1},
-        {"step", s.cartridge.t2.step, 3},
-        {"disk_face", s.media.disk_face[0], 1},
-        {"disk_face", s.media.disk_face[1], 1},
-        {"disk_face", s.media.disk_face[2], 1},
-        {"disk_face", s.media.disk_face[3], 1},
-    };
-    for (const Range &r : ranges) {
-        if (r.value >= 0 && r.value <= r.last) continue;
-        why = std::string(r.name) + " is out of range (" + std::to_string(r.value) + ")";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace ostra

@@ -119,7 +119,11 @@ void rom_identity(RomIdentity &roms);
 // told in `problems`.
 void capture_machine(MachineState &s);
 void apply_machine(MachineState &s, std::vector<std::string> &problems);
-// Values that the machine uses as indexes are in range; false with the member's name.
+// Every member holds a value that the machine itself can hold: registers of their width,
+// indexes and colours in range, and each page showing a bank that its window can show (the
+// cartridge space ROM, RAM or the cartridge, 0x4000 a half of RAM bank 0, 0x6000 RAM bank 1,
+// 0xA000 a RAM bank, 0xE000 a monitor bank), flagged as video memory only where it shows RAM.
+// False with "MEMBER is out of range (VALUE)".
 bool machine_state_in_range(const MachineState &s, std::string &why);
 
 }  // namespace ostra

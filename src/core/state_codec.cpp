@@ -28,7 +28,7 @@ uint32_t page_reference(const cell *page) {
         for (int b = 0; b < kind.count; b++) {
             const cell *bank = kind.banks[b];
             for (int q = 0; bank && q < kind.cells / QUARTER; q++)
-                if (page == bank + QUARTER * q) return k | b << 8 | q << 16;
+                if (page == bank + QUARTER * q) return page_entry(StateBank(k), b, q);
         }
     }
     return STATE_NO_PAGE;

@@ -18,6 +18,10 @@ static_assert(sizeof(int) == 4 && sizeof(unsigned) == 4, "state members are 32-b
 // A page-table entry as 4 bytes: bank kind (0 ROM, 1 RAM, 2 cartridge, 3 monitor), bank
 // number, 4 KB quarter within the bank, 0. STATE_NO_PAGE when it points at no bank quarter.
 constexpr uint32_t STATE_NO_PAGE = 0xFFFFFFFF;
+enum StateBank : uint32_t { STATE_ROM_BANK, STATE_RAM_BANK, STATE_CARTRIDGE_BANK, STATE_MONITOR_BANK };
+constexpr uint32_t page_entry(StateBank kind, uint32_t bank, uint32_t quarter) {
+    return kind | bank << 8 | quarter << 16;
+}
 uint32_t page_reference(const cell *page);
 // The cell a reference names; null when it names none.
 cell *page_at(uint32_t reference);

@@ -1,7 +1,10 @@
 // TO8 sound stream: the event ring of the buzzer (0xE7C1 bit 3) and of the 6-bit converter
 // (0xE7CD bits 0-5), filtered once per frame into 200 samples at 10 kHz, and the WAV capture
 // of those samples. The host voice that plays them is in sound_voice.cpp.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -57,8 +60,10 @@ int dac_part() { return last6B == IDLE_SAMPLES ? DAC_IDLE : S6B[0] + S6B[1]; }
 
 // WAV capture.
 std::FILE *capture;
-uint32_t captured;  // samples written
+uint32_t captured;  // samples handed to the file
 bool capture_ok;
+int capture_error;  // errno of the first write that failed
+constexpr long WAV_HEADER = 44;
 
 void put_le(std::FILE *f, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; i++) std::fputc((v >> (8 * i)) & 0xFF, f);
@@ -80,10 +85,29 @@ void put_wav_header(std::FILE *f, uint32_t n) {
     put_le(f, n, 4);
 }
 
+// After a write fails (a full disk, a file-size limit) nothing more is written: the file keeps
+// the samples before it, and its header will say how many.
 void capture_block(const unsigned char *block) {
-    if (!capture) return;
-    if (std::fwrite(block, 1, SOUND_BLOCK, capture) != SOUND_BLOCK) capture_ok = false;
-    captured += SOUND_BLOCK;
+    if (!capture || !capture_ok) return;
+    errno = 0;
+    if (std::fwrite(block, 1, SOUND_BLOCK, capture) == SOUND_BLOCK) {
+        captured += SOUND_BLOCK;
+        return;
+    }
+    capture_ok = false;
+    capture_error = errno;
+}
+
+// The samples that reached the file: those handed to it, or fewer when a write was cut short.
+uint32_t samples_in_file() {
+    if (std::fflush(capture) != 0 && capture_ok) {
+        capture_ok = false;
+        capture_error = errno;
+    }
+    struct stat st;
+    if (fstat(fileno(capture), &st) != 0) return 0;
+    const long long data = static_cast<long long>(st.st_size) - WAV_HEADER;
+    return static_cast<uint32_t>(std::clamp<long long>(data, 0, captured));
 }
 
 }  // namespace
@@ -126,6 +150,7 @@ bool start_wav_capture(const char *path) {
     capture = std::fopen(path, "wb");
     if (!capture) return false;
     captured = 0;
+    capture_error = 0;
     put_wav_header(capture, 0);
     capture_ok = !std::ferror(capture);
     return true;
@@ -135,14 +160,17 @@ bool wav_capture_running() { return capture != nullptr; }
 
 bool stop_wav_capture() {
     if (!capture) return true;
-    // The sizes are known only now: rewrite the header over the provisional one.
+    // The sizes are known only now: rewrite the header over the provisional one, with the
+    // samples that are in the file.
+    const uint32_t samples = samples_in_file();
     if (std::fseek(capture, 0, SEEK_SET) == 0)
-        put_wav_header(capture, captured);
+        put_wav_header(capture, samples);
     else
         capture_ok = false;
     if (std::ferror(capture)) capture_ok = false;
     if (std::fclose(capture) != 0) capture_ok = false;
     capture = nullptr;
+    if (!capture_ok && capture_error) errno = capture_error;  // the reason the caller tells
     return capture_ok;
 }
 

@@ -19,14 +19,18 @@ struct Keystroke {
 // reaches no TO8 key or a TO8 key that types another character.
 int keystrokes_for(char32_t c, Keystroke out[2]);
 
+// The last frame from which a script's action or typing may start (about 634 years of TO8
+// time): the frames counted on from it by a click or a text typed stay far inside a long.
+constexpr long LAST_FRAME = 1000000000000;
+
 // One queued key event: the raw code (Allegro key, 0x80 for a release) and its frame.
 struct TimedKey {
     long frame;
     int raw;
 };
 
-// Appends the key events that type text from frame `start`; returns the first frame after
-// them. Every character must have a keystroke.
+// Appends the key events that type text from frame `start` (0 to LAST_FRAME); returns the
+// first frame after them. Every character must have a keystroke.
 long type_keys(const std::u32string &text, long start, std::vector<TimedKey> &out);
 
 // The characters of a text to type, given in UTF-8 with two escapes: "\n" is the Entrée key

@@ -24,7 +24,6 @@ constexpr int gamma[16] = {0, 25, 32, 37, 41, 44, 46, 49, 51, 53, 55, 57, 59, 61
 
 constexpr int BLACK_ENTRY = 17;  // the border in 80-column mode
 constexpr int LAST_LOADED = PC_ENTRIES - 1;  // entries 23-255 are never drawn
-constexpr int SWITCH80_DELAY = 150;  // 50 Hz ticks from the 0x2A write to the switch-over
 
 int &border_color = video.border_color;
 Colour (&display_palette)[PC_ENTRIES] = video.display_palette;

@@ -121,15 +121,6 @@ void update_locked(const std::string &path, const std::function<void(std::vector
     fail(path, "kept changing while waiting for it");
 }
 
-// The same file: the same inode when both exist, else the same path once made absolute.
-bool same_file(const std::string &a, const std::string &b) {
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::error_code ec1, ec2;
-    const fs::path pa = fs::weakly_canonical(fs::absolute(a), ec1), pb = fs::weakly_canonical(fs::absolute(b), ec2);
-    return !ec1 && !ec2 && pa == pb;
-}
-
 }  // namespace
 
 DiskImage load_image(const std::string &path, const DiskFormat *format) {

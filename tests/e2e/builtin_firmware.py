@@ -32,7 +32,7 @@ START_SCREEN = ["", " Ostra", " Micrologiciel version 0.2", "",
                 " Votre choix ?"]
 START_COLOURS = {1: ("jaune", "bleu")}
 START_CURSOR = (10, 15)
-LINE = ("No bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ "
+LINE = ("ostra: no bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ "
         "to run TO8 software)\n")
 
 

@@ -3,7 +3,9 @@ Pillow) equal to the picture the test computes, the same pixels and WAV bytes on
 the buzzer's tone in the WAV (read back with Python's wave module), captures finished when a
 signal ends the run, and the instruction trace."""
 import os
+import resource
 import signal
+import subprocess
 import sys
 import time
 import unittest
@@ -96,6 +98,30 @@ class CapturesTest(unittest.TestCase):
                 self.assertEqual(int.from_bytes(data[40:44], "little"), len(data) - 44, "data size")
                 self.assertEqual(len(wav_samples(h.path("tone.wav"))) % SAMPLES_PER_FRAME, 0)
                 self.assertEqual(h.png("end.png").width, 640)
+
+    def test_a_file_size_limit_is_told_and_the_captures_are_finished(self):
+        """Under a file-size limit (ulimit -f) the program is not killed in the middle of a
+        write: the state that does not fit is told and leaves nothing, the WAV keeps the samples
+        that fit with a header that says so, the screenshot is written, and the run ends with
+        status 1."""
+        limit = 64 * 1024
+        with harness.Headless(tone(), {"script.txt": "10 save-state big.state\n"}) as h:
+            result = subprocess.run(
+                [harness.OSTRA_BIN, "--headless", "--frames", "400", "--script", "script.txt", "--wav", "tone.wav",
+                 "--screenshot", "end.png"], cwd=h.folder, capture_output=True, text=True, timeout=120,
+                env=h.environment(), stdin=subprocess.DEVNULL,
+                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit)))
+            self.assertEqual((result.returncode, result.stderr),
+                             (1, "ostra: cannot save the state: big.state: cannot be written: File too large\n"
+                                 "ostra: cannot write tone.wav: File too large\n"))
+            self.assertEqual(sorted(n for n, _ in h.listing() if not n.startswith("bios/")),
+                             ["end.png", "script.txt", "tone.wav"], "no part of the state")
+            data = h.read("tone.wav")
+            self.assertEqual(len(data), limit)
+            self.assertEqual(int.from_bytes(data[4:8], "little"), len(data) - 8, "RIFF size")
+            self.assertEqual(int.from_bytes(data[40:44], "little"), len(data) - 44, "data size")
+            self.assertEqual(len(wav_samples(h.path("tone.wav"))), limit - 44)
+            self.assertEqual(h.png("end.png").width, 640)
 
     def test_trace_has_a_line_per_instruction(self):
         with harness.Headless(tone()) as h:

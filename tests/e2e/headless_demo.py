@@ -11,6 +11,7 @@ import unittest
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import builtin_firmware  # noqa: E402
 import harness  # noqa: E402
 
 FIRMWARE = os.path.join(harness.BUILD_DIR, "firmware")
@@ -196,6 +197,19 @@ class DemoTest(unittest.TestCase):
         for name in SHOTS:
             self.assertEqual(again[name].rgb, shots[name].rgb, name)
         self.assertEqual(samples_again, samples, "the same sound")
+
+    def test_q_during_play_asks_at_the_pause_then_leaves_the_game(self):
+        script = ("100 type 5\n160 press SPACE\n163 release SPACE\n175 type q\n190 screenshot asked.png\n"
+                  "200 type p\n210 screenshot again.png\n220 type q\n230 type q\n300 screenshot left.png\n")
+        with harness.Headless(files={"script.txt": script}, bios=False) as h:
+            result = h.run("--headless", "--builtin-firmware", "--script", "script.txt", "--frames", 301)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            asked, again, left = h.png("asked.png"), h.png("again.png"), h.png("left.png")
+        for text, position, line in [("PAUSE", 15, 120), ("P : jouer", 11, 132), ("Q : quitter", 9, 144)]:
+            self.assertTrue(shows_text(asked, self.font, position, line, text), "the pause asks: " + text)
+        self.assertFalse(shows_text(again, self.font, 9, 144, "Q : quitter"), "P plays on")
+        self.assertEqual(len(bricks(again)), BRICK_ROWS * BRICK_COLUMNS, "the game goes on")
+        self.assertIn(left.rgb, [p.rgb for p in builtin_firmware.Firmware().start_screen()], "back in the firmware")
 
     def test_the_boot_disk_starts_the_same_game(self):
         sectors = demo_disk_sectors()

@@ -37,7 +37,7 @@ class SettingsTest(MenusMonitor):
         ostra.key("Escape")
         harness.wait_until(lambda: harness.window_size(ostra.window) == (704, 464), what="the window with its border")
         harness.wait_until(lambda: os.path.exists(self.file), what="the settings file")
-        self.assertEqual(self.read_file(), "unpaced = yes\nsound = no\nborder = yes\nscale = 1\nfullscreen = no\n")
+        self.assertEqual(self.read_file(), "unpaced = yes\nborder = yes\n", "the two options changed, no more")
         ostra.view = harness.View(1, border=True)
         self.assert_paced(ostra, False, "full speed at once")
         ostra.__exit__(None, None, None)
@@ -52,6 +52,29 @@ class SettingsTest(MenusMonitor):
         ostra.__exit__(None, None, None)
         self.assertEqual(self.read_file(), kept, "the command line changes the run, not the file")
         self.assertEqual(os.listdir(os.path.dirname(self.file)), ["ostra.cfg"], "no temporary file left")
+
+    def test_what_the_user_did_not_change_in_the_menu_is_never_written(self):
+        # The command line's border and speed, F11 and a host without sound are for the run.
+        ostra = self.start(args=["--border", "--unpaced"], config=self.config, view=harness.View(1, border=True))
+        ostra.key("F11")
+        self.press(ostra, "F9", OPTIONS_TITLE, DIALOG)
+        ostra.key("Escape")
+        self.wait_menu_closed(ostra)
+        ostra.__exit__(None, None, None)
+        self.assertFalse(os.path.exists(self.file), "a menu closed untouched writes nothing")
+
+        # A read-only file is left alone, with a line saying so; the change holds for the run.
+        self.write_file("scale = 1\n")
+        os.chmod(self.file, 0o444)
+        ostra = self.start(config=self.config)
+        self.press(ostra, "F9", OPTIONS_TITLE, DIALOG)
+        ostra.key("b", "Escape")
+        harness.wait_until(lambda: harness.window_size(ostra.window) == (704, 464), what="the window with its border")
+        harness.wait_until(lambda: "ostra: cannot keep" in ostra.output("stderr"), what="the line about the file")
+        self.assertEqual(harness.ostra_lines(ostra.output("stderr")),
+                         ["ostra: cannot keep the settings: %s: is read-only" % self.file])
+        self.assertEqual(self.read_file(), "scale = 1\n")
+        self.assertEqual(os.stat(self.file).st_mode & 0o777, 0o444)
 
     def test_file_selector_opens_in_the_folder_of_the_last_run(self):
         first = self.start(config=self.config, **{"memo7/test.m7": CART_BYTES})

@@ -3,7 +3,8 @@
 // takes from a state of the machine itself), framed with a right header and checksum, so that
 // the fuzzer reaches the section reader that the checksum would otherwise keep it from. A file
 // refused leaves the machine saving to the same bytes as before; a file restored leaves a
-// machine whose own state restores to the same bytes again.
+// machine whose own state restores to the same bytes again, and that runs: two frames later
+// no write has reached a ROM image, and what the machine has become is accepted as a state.
 #include <zlib.h>
 
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "app/savestate.h"
+#include "core/machine.h"
+#include "core/machine_state.h"
 #include "fuzz_machine.h"
 
 namespace {
@@ -62,5 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Bytes restored = encode_state();
     fuzz::require(restore_state(restored, why, problems), "the machine's own state was refused");
     fuzz::require(encode_state() == restored, "the machine's own state restored to other bytes");
+    RomIdentity roms_before, roms_after;
+    rom_identity(roms_before);
+    for (int frame = 0; frame < 2; frame++) run_frame();
+    rom_identity(roms_after);
+    fuzz::require(std::memcmp(&roms_before, &roms_after, sizeof roms_after) == 0, "a restored machine wrote into ROM");
+    fuzz::require(restore_state(encode_state(), why, problems), "the state of a restored machine that ran was refused");
     return 0;
 }

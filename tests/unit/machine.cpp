@@ -17,6 +17,7 @@
 #include "hw/disk.h"
 #include "hw/io.h"
 #include "hw/keyboard.h"
+#include "hw/sound.h"
 #include "hw/video.h"
 #include "ui/disassembler.h"
 
@@ -63,6 +64,7 @@ void reset_machine() {
     TO_keypressed = 0;
     screen_refresh = 0;
     mode80_vbl = 0;
+    reset_sound();  // an empty event ring, as start-up leaves it
     // No disk in any face, no cassette in the reader.
     for (int d = 0; d < 4; d++) eject_disk(d);
     cartridge = {};
@@ -70,6 +72,7 @@ void reset_machine() {
     crc = crc2 = 0;
     crczelkin_temp = 0;
     k7_eject();
+    set_memo7_name("");  // no cartridge named
 }
 
 void put_bytes(cell *bank, int at, const std::vector<uint8_t> &bytes) {

@@ -1,6 +1,7 @@
 // The MC6809 assembler: sources in, bytes and symbols out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -267,6 +268,50 @@ TEST_F(AsmTool, ListsAddressesBytesAndSource) {
               "E000  8E 12 34    start LDX #$1234 ; load\n"
               "E003  41 42 43 44  FCC /ABCDEF/\n"
               "E007  45 46\n");
+}
+
+// An output that is one of the files the assembly reads (the source, an included or binary
+// file, by any name or link) or another output is refused before anything is written: every
+// input is as it was, a failing source included (its output was once removed on the error).
+TEST_F(AsmTool, OutputsThatAreInputsAreRefusedAndTheInputsKept) {
+    const std::string dir = test::temp_dir();
+    write_text(dir + "/main.asm", " INCLUDE inc/code.inc\n INCLUDEBIN data.bin\n");
+    write_text(dir + "/inc/code.inc", " NOP\n");
+    write_text(dir + "/data.bin", "\x01\x02");
+    write_text(dir + "/bad.asm", " BOGUS\n");
+    std::filesystem::create_symlink("main.asm", dir + "/link.asm");
+    std::filesystem::create_hard_link(dir + "/main.asm", dir + "/hard.asm");
+    const std::string d = dir + "/";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{d + "main.asm", "-o", d + "main.asm"}, "cannot write " + d + "main.asm for -o: it is the source (" + d + "main.asm)"},
+        {{d + "bad.asm", "-o", d + "bad.asm"}, "cannot write " + d + "bad.asm for -o: it is the source (" + d + "bad.asm)"},
+        {{d + "main.asm", "-o", d + "out.bin", "--list", d + "link.asm"},
+         "cannot write " + d + "link.asm for --list: it is the source (" + d + "main.asm)"},
+        {{d + "main.asm", "-o", d + "hard.asm"}, "cannot write " + d + "hard.asm for -o: it is the source (" + d + "main.asm)"},
+        {{d + "main.asm", "-o", d + "out.bin", "--symbols", d + "inc/../inc/code.inc"},
+         "cannot write " + d + "inc/../inc/code.inc for --symbols: it is an included file (" + d + "inc/code.inc)"},
+        {{d + "main.asm", "-o", d + "data.bin"}, "cannot write " + d + "data.bin for -o: it is an included file (" + d + "data.bin)"},
+        {{d + "main.asm", "-o", d + "out.bin", "--list", d + "./out.bin"},
+         "cannot write " + d + "./out.bin for --list: it is the file of -o (" + d + "out.bin)"},
+    };
+    const auto listing = [&dir] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto &e : std::filesystem::recursive_directory_iterator(dir))
+            if (e.is_regular_file()) files.emplace_back(e.path().string(), text_of(e.path().string()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
+    for (const Case &c : cases) {
+        std::ostringstream err;
+        EXPECT_EQ(run_tool(c.args, err, err), 1) << c.message;
+        EXPECT_EQ(err.str(), "ostra-asm: " + c.message + "\n");
+        EXPECT_EQ(listing(), before) << c.message << ": every file as it was, none written";
+    }
 }
 
 // Built from tests/roms/sample_loop.asm at build time: a monitor image whose reset vector

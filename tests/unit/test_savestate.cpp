@@ -4,14 +4,18 @@
 #include <allegro.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "app/media.h"
 #include "app/savestate.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
 #include "frame_buffer.h"
+#include "hw/cartridge.h"
 #include "hw/cassette.h"
 #include "hw/disk.h"
 #include "hw/io.h"
@@ -100,7 +104,7 @@ TEST_F(SaveStateTest, RestoreGivesBackTheWholeMachineAndRebuildsWhatFollowsFromI
     std::string why;
     std::vector<std::string> problems;
     ASSERT_TRUE(restore_state(saved, why, problems)) << why;
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
     EXPECT_TRUE(encode_state() == saved) << "the machine saves to the same bytes";
     for (int p = 0; p < 16; p++) EXPECT_EQ(MAPPER[p], pages[p]) << "page " << p;
     EXPECT_TRUE(Bytes(picture->line[0], picture->line[0] + 640 * 400) == pixels) << "the frame buffer redrawn";
@@ -183,6 +187,108 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
     }
 }
 
+// A state is anyone's file: every member that holds what no machine holds is refused before
+// the machine changes, and every medium it names must pass the command line's checks for its
+// slot, or the slot stays empty and the file is never touched (a text file named as the disk
+// in drive 0 was overwritten by the next sector write).
+TEST_F(SaveStateTest, InconsistentMachinesAndMediaThatFailTheirChecksAreRefused) {
+    const std::string dir = temp_dir();
+    const std::string text = dir + "/notes.txt", empty = dir + "/empty.sap", folder = dir + "/folder.sap",
+                      fifo = dir + "/pipe.sap", tape = dir + "/t.k7", cart = dir + "/c.m7";
+    for (const std::string &p : {text, empty, folder, fifo}) SapImage(1).write(p);
+    write_file(tape, {1, 2, 3});
+    write_file(cart, {0x7E, 0x10, 0x00});
+    ASSERT_TRUE(LoadSAP(text.c_str(), 0) && LoadSAP(empty.c_str(), 1) && LoadSAP(folder.c_str(), 2) &&
+                LoadSAP(fifo.c_str(), 3) && k7_insert(tape.c_str()));
+    set_memo7_name(cart);
+    const Bytes good = encode_state();
+    // Then each file becomes what no slot takes.
+    const Bytes notes(680, 'n');
+    write_file(text, notes);
+    write_file(empty, {});
+    std::remove(folder.c_str());
+    std::filesystem::create_directory(folder);
+    std::remove(fifo.c_str());
+    make_fifo(fifo);
+    write_file(tape, {});
+    std::remove(cart.c_str());
+
+    struct Case {
+        const char *name;
+        const char *section;
+        size_t at;      // the member's offset in its section
+        uint32_t value;
+        const char *why;
+    };
+    const uint32_t rom0 = 0, monitor0 = 3;  // page-table entries: ROM bank 0, monitor bank 0, quarter 0
+    const Case fields[] = {
+        {"A wider than a byte", "CPU ", 0, 0x100, "A is out of range (256)"},
+        {"X wider than a word", "CPU ", 12, 0x10000, "X is out of range (65536)"},
+        {"the flags' rest holding C", "CPU ", 76, 0x01, "ccrest is out of range (1)"},
+        {"cl past the frame", "CPU ", 80, 19968, "cl is out of range (19968)"},
+        {"a wait of no kind", "CPU ", 84, 2, "wait is out of range (2)"},
+        {"system RAM on ROM bank 0", "PAGE", 4 * 6, rom0 | 2 << 16, "MAPPER is out of range (pages 6-9)"},
+        {"the cartridge space on a monitor bank", "PAGE", 0, monitor0, "MAPPER is out of range (pages 0-3)"},
+        {"0xA000 on ROM", "PAGE", 4 * 10, rom0, "MAPPER is out of range (pages 10-13)"},
+        {"0x4000 on another RAM bank", "PAGE", 4 * 4, 1 | 3 << 8, "MAPPER is out of range (pages 4-5)"},
+        {"a monitor page flagged as video", "PAGE", 64 + 4 * 14, 0xFFFFFFFF, "IS_VRAM is out of range (page 14)"},
+        {"a register wider than a byte", "IO  ", 76, 0x120, "GE7E5 is out of range (288)"},
+        {"the palette pointer past the palette", "IO  ", 64, 0x20, "GE7DB is out of range (32)"},
+        {"a display-mode request no register holds", "IO  ", 68, 0x20000, "GE7DC is out of range (131072)"},
+        {"a colour's second byte without its 0xE", "IO  ", 88 + 4, 0x12, "palette is out of range (18)"},
+        {"border_color past the 16 colours", "VIDE", 8, 0x10000000, "border_color is out of range (268435456)"},
+        {"a PC colour past 6 bits", "VIDE", 12, 64, "pc_palette is out of range (64)"},
+        {"the 80-column switch-over far ahead", "VIDE", 4, 5000, "mode80_vbl is out of range (5000)"},
+        {"a key code past the keyboard", "KEYB", 16, 300, "held_key is out of range (300)"},
+        {"the pen's cross off the picture", "PNTR", 4, 640, "crayx is out of range (640)"},
+        {"a sound block past the eight", "SOUN", 3000, 8, "buf is out of range (8)"},
+        {"a buzzer level that sums past int", "SOUN", 3040, 1u << 30, "V1B is out of range (1073741824)"},
+        {"a tick count that overflows", "TIME", 0, 0x7FFFFFFF, "vbl is out of range (2147483647)"},
+    };
+    for (const Case &c : fields) {
+        SCOPED_TRACE(c.name);
+        PC = 0x4321, RAM[3][5] ^= 1;  // the machine has moved on from the state saved
+        const Bytes before = encode_state();
+        Bytes spoiled = good;
+        put_le32(spoiled, section(spoiled, c.section) + c.at, c.value);
+        std::string why;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(restore_state(resealed(spoiled), why, problems));
+        EXPECT_EQ(why, c.why);
+        EXPECT_TRUE(encode_state() == before) << "the machine is unchanged";
+    }
+
+    // The media: each slot left empty with the command line's reason, the rest restored.
+    std::string why;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(restore_state(good, why, problems)) << why;
+    std::vector<std::string> told;  // the command line's own words for each file
+    auto refused = [&told](MediumKind kind, const std::string &path, const std::string &slot) {
+        std::string error;
+        EXPECT_FALSE(check_medium(path, kind, error)) << path;
+        told.push_back(slot + error);
+    };
+    refused(MediumKind::disk, text, "drive 0 left empty: ");
+    refused(MediumKind::disk, empty, "drive 1 left empty: ");
+    refused(MediumKind::disk, folder, "drive 2 left empty: ");
+    refused(MediumKind::disk, fifo, "drive 3 left empty: ");
+    refused(MediumKind::cassette, tape, "cassette reader left empty: ");
+    refused(MediumKind::cartridge, cart, "cartridge restored from the state alone: ");
+    EXPECT_EQ(told[2], "drive 2 left empty: " + folder + ": is a folder");
+    EXPECT_EQ(told[3], "drive 3 left empty: " + fifo + ": is not a regular file");
+    EXPECT_EQ(problems, told);
+    EXPECT_TRUE(!SAPfile[0] && !SAPfile[1] && !SAPfile[2] && !SAPfile[3]);
+    EXPECT_EQ(k7_name(), "");
+    EXPECT_EQ(memo7_name(), "");
+    EXPECT_EQ(restored_media(), "no media");
+    EXPECT_EQ(PC, 0x1234u) << "the rest restored";
+    // A sector written to drive 0 finds no disk, and the text file is as it was.
+    store8(0x6049, 0), store8(0x604B, 0), store8(0x604C, 1), store16(0x604F, 0x8000);
+    WriteSector();
+    EXPECT_EQ(load8(0x604E), 0x04) << "no disk in drive 0";
+    EXPECT_TRUE(read_file(text) == notes) << "the text file named by the state is untouched";
+}
+
 // The media go back into their slots; one that can no longer be opened leaves its slot empty
 // and is told, the rest restored.
 TEST_F(SaveStateTest, MediaGoBackAndAMissingOneLeavesItsSlotEmpty) {
@@ -201,7 +307,7 @@ TEST_F(SaveStateTest, MediaGoBackAndAMissingOneLeavesItsSlotEmpty) {
     std::string why;
     std::vector<std::string> problems;
     ASSERT_TRUE(restore_state(saved, why, problems)) << why;
-    EXPECT_EQ(problems, std::vector<std::string>{"drive 2 left empty: " + gone + ": cannot be opened"});
+    EXPECT_EQ(problems, std::vector<std::string>{"drive 2 left empty: " + gone + ": No such file or directory"});
     EXPECT_EQ(SAPfname[0], disk);
     EXPECT_TRUE(SAPfile[0] && !SAPfile[1] && !SAPfile[2] && !SAPfile[3]);
     EXPECT_EQ(k7_read_byte(), 13) << "the tape wound to where it was";

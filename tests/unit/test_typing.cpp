@@ -140,6 +140,8 @@ TEST(ScriptLines, ReadIntoTimedActions) {
         {"7 mouse 639 399", {{7, A::POINTER, MOUSE_MOVED, 639, 399}}},
         {"8 click right", {{8, A::POINTER, RIGHT_DOWN, 0, 0}, {11, A::POINTER, RIGHT_UP, 0, 0}}},
         {"9 quit\r", {{9, A::QUIT, 0, 0, 0}}},
+        {"1000000000000 click left",  // the last frame: the release counted on from it
+         {{1000000000000, A::POINTER, LEFT_DOWN, 0, 0}, {1000000000003, A::POINTER, LEFT_UP, 0, 0}}},
         {"  # a comment", {}},
         {"", {}},
     };
@@ -171,6 +173,10 @@ TEST(ScriptLines, UnreadableLinesSayWhy) {
         {"10 type", "no text to type"},
         {"10 screenshot /no/such/folder/x.png", "no such folder"},
         {"10 quit now", "quit takes nothing"},
+        {"10 screenshot shot.jpg", "screenshot takes one FILE.png, not 'shot.jpg'"},
+        {"1000000000001 quit", "frame number 1000000000001 is out of range (0 to 1000000000000)"},
+        {"9223372036854775806 type a", "frame number 9223372036854775806 is out of range"},
+        {"99999999999999999999 quit", "frame number 99999999999999999999 is out of range"},
     };
     for (const auto &[line, reason] : cases) {
         std::vector<ScriptAction> out;
