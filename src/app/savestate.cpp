@@ -71,7 +71,9 @@ bool check_frame(const std::vector<uint8_t> &bytes, size_t &end, uint32_t &versi
     if (n < HEADER + TRAILER) return fail(why, "truncated: " + std::to_string(n) + " bytes");
     version = le32(&bytes[8]);
     if (version < OLDEST_STATE_VERSION || version > STATE_FORMAT_VERSION)
-        return fail(why, "format version " + std::to_string(version) + ", this Ostra reads versions up to " +
+        return fail(why, "format version " + std::to_string(version) + ", this Ostra reads versions " +
+                             std::to_string(OLDEST_STATE_VERSION) +
+                             (STATE_FORMAT_VERSION == OLDEST_STATE_VERSION + 1 ? " and " : " to ") +
                              std::to_string(STATE_FORMAT_VERSION));
     const size_t length = le32(&bytes[12]);
     if (n < length) return fail(why, "truncated: " + std::to_string(n) + " of " + std::to_string(length) + " bytes");
@@ -201,7 +203,7 @@ bool read_state_media(const std::string &path, MediaSlots &media) {
     std::vector<uint8_t> bytes;
     std::string why;
     size_t end = 0;
-    uint32_t version = 0;  // every version's MEDI section is the same
+    uint32_t version = 0;
     if (!read_whole(path, bytes, why) || !check_frame(bytes, end, version, why)) return false;
     for (size_t p = HEADER; end - p >= SECTION_HEADER;) {
         const size_t length = le32(&bytes[p + 4]);

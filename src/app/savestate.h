@@ -9,7 +9,7 @@
 
 namespace ostra {
 
-constexpr uint32_t STATE_FORMAT_VERSION = 2;  // the version written; older ones are read too
+constexpr uint32_t STATE_FORMAT_VERSION = 3;  // the version written; the one before is read too
 
 // The running machine as the bytes of a state file.
 std::vector<uint8_t> encode_state();

@@ -34,11 +34,13 @@ constexpr uint32_t LINE_PICTURE = 40;
 void set_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 | bits); }
 void clear_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 & ~bits); }
 
-// The IRQ line, looked at between two stretches. Asserted, it interrupts the processor when
-// the I mask is clear: the entry acknowledges a key's or the pointer's request, while the
-// timer's flag stays until the program clears it (its interrupt is taken again after RTI
-// otherwise). With I set the request waits for an instruction that clears I, which ends its
-// stretch; a SYNC wait ends either way. A halted processor hears nothing but a reset.
+// The IRQ line, looked at between two stretches whenever something may have changed it or
+// the I mask: a time-out, a timer access, a new wait, I cleared, a key or pointer event.
+// Asserted, it interrupts the processor when the I mask is clear: the entry acknowledges a
+// key's or the pointer's request, while the timer's flag stays until the program clears it
+// (its interrupt is taken again after RTI otherwise). With I set the request waits for an
+// instruction that clears I; a SYNC wait ends either way. A halted processor hears nothing
+// but a reset.
 void interrupt_check() {
     if (!irq_asserted() || wait == WAIT_HALT) return;
     getcc();
@@ -56,19 +58,32 @@ void interrupt_check() {
 // frame that checks, so a breakpoint set there stops the machine at once too.
 bool watch_breakpoint;
 
+// The events due before a stretch: the timer's time-outs by now, then the IRQ line; the next
+// attention at the timer's next IRQ cycle (always past the cycle its time-outs were brought
+// up to), unless taking an interrupt asked for it sooner.
+[[gnu::noinline]] void attend_events() {
+    timer_reached(cl);
+    attend_at = timer_irq_cycle;
+    interrupt_check();
+}
+
 // Runs the processor up to `target` in stretches, each up to the next event: the target, or
-// the cycle at which the timer raises IRQ. Before each, the timer's time-outs due by now act
-// and the IRQ line is looked at; a stretch that an instruction ended early (a wait, a timer
-// access, I cleared with the line asserted) comes back here at once.
-void run_to(uint32_t target) {
-    while (cl < target) {
-        timer_reached(cl);
-        interrupt_check();
-        const uint32_t stop = timer_irq_cycle > cl && timer_irq_cycle < target ? timer_irq_cycle : target;
+// the cycle at which the timer raises IRQ. A stretch that an instruction ended early comes
+// back here at once. Its instruction loops start at the same place of a cache line whatever
+// the code before them: where they fell otherwise, the same host instructions ran up to 13%
+// slower (measured on the headless benchmark).
+[[gnu::aligned(64)]] void run_to(uint32_t target) {
+    for (;;) {
+        if (__builtin_expect(cl >= attend_at, 0)) attend_events();
+        const uint32_t stop = attend_at < target ? attend_at : target;
         if (watch_breakpoint)
             run_instructions<true>(stop);
         else
             run_instructions<false>(stop);
+        // cl read afresh below, so that the stretch's loop keeps no copy of it for this test
+        // (a copy cost a host instruction per emulated one).
+        asm volatile("" ::: "memory");
+        if (__builtin_expect(cl >= target, 1)) return;
     }
 }
 
@@ -168,6 +183,7 @@ void run_frame() {
     pollKeyEvent();
     if (command) open_command();
     watch_breakpoint = bkpt_pc >= 0;
+    attend_at = 0;  // a key, a restored state, the debugger: the frame looks afresh
 
     uint32_t exact_cl = 0;
     Run6809AndSyncOnVideo(50, &exact_cl);  // top border
@@ -182,6 +198,7 @@ void run_frame() {
     // The pointer's events right after the copy to the screen, so that the light-pen cross
     // drawn for them shows until the next copy instead of being overwritten at once.
     pollPointerEvent();
+    attend_at = 0;
     clear_beam(0x80);
     Run6809AndSyncOnVideo(50, &exact_cl);  // bottom border
     // 0: none pending.

@@ -92,11 +92,11 @@ void apply_machine(MachineState &s, std::vector<std::string> &problems) {
 }
 
 bool version_holds_section(uint32_t version, const char *section) {
-    return version > 1 || std::memcmp(section, "TIMR", 4) != 0;
+    return version > 2 || std::memcmp(section, "TIMR", 4) != 0;
 }
 
 void complete_older_state(MachineState &s, uint32_t version) {
-    if (version > 1) return;
+    if (version > 2) return;
     // The control and the latch as last written, the counter loaded from the latch at the
     // state's cycle, the flag (whatever the status copy held) cleared.
     Mc6846Timer &t = s.timer;

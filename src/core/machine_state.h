@@ -104,13 +104,13 @@ void visit_sections(S &s, F &&f) {
     f("MEDI", s.media);
 }
 
-// The format versions a state file may have. Version 1 had no timer section: the MC6846's
-// timer was not emulated, its registers only kept the bytes written to them.
-constexpr uint32_t OLDEST_STATE_VERSION = 1;
+// The oldest format version a state file may have. Version 2 had no timer section: the
+// MC6846's timer was not emulated, its registers only kept the bytes written to them.
+constexpr uint32_t OLDEST_STATE_VERSION = 2;
 // Whether a state of format `version` holds the section named `section`.
 bool version_holds_section(uint32_t version, const char *section);
 // The parts of a state of an older format version that it does not hold, made from the parts
-// it does: version 1's timer from the copies of its registers, counting from the saved cycle.
+// it does: version 2's timer from the copies of its registers, counting from the saved cycle.
 void complete_older_state(MachineState &s, uint32_t version);
 
 // The identity of the ROM images in the banks now.

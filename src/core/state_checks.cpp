@@ -56,7 +56,7 @@ void check_cpu(const Cpu &p, Checker &c) {
         c.in(name, v, 0, WORD);
     c.in("ccrest", p.ccrest & ~0xD0, 0, 0);  // E, F and I only, as setcc leaves them
     c.in("cl", p.cl, 0, FRAME_CYCLES - 1);    // a frame's cycles, at the top of a frame
-    c.one_of("wait", p.wait, {0, WAIT_CWAI, WAIT_SYNC});
+    c.one_of("wait", p.wait, {0, WAIT_CWAI, WAIT_SYNC, WAIT_HALT});
 }
 
 // The banks each window of the page table can show, in the order the hardware maps them: the
@@ -88,7 +88,7 @@ void check_pages(const Pages &pages, Checker &c) {
     // A flagged page's writes are drawn and stored into the cells it shows: RAM only.
     for (int p = 0; p < 16; p++) {
         c.one_of("IS_VRAM", pages.flags.IS_VRAM[p], {0, -1});
-        const bool drawable = p <= 5 || (p >= 10 && p <= 13);
+        const bool drawable = p <= 13;
         if (pages.flags.IS_VRAM[p] && (!drawable || (e[p] & 0xFF) != STATE_RAM_BANK))
             c.fail("IS_VRAM is out of range (page " + std::to_string(p) + ")");
     }
@@ -114,9 +114,9 @@ void check_io(const IoRegisters &r, Checker &c) {
     }
 }
 
-// The MC6846's timer: its registers of their width, the prescaler counting to 8 only when it
-// divides by 8, the cycle within the frame.
-void check_timer(const Mc6846Timer &t, int cl, Checker &c) {
+// The timer's registers of their width; its prescaler below its divider; the cycle its counter
+// stands at not past the processor's.
+void check_timer(const Mc6846Timer &t, const Cpu &p, Checker &c) {
     c.in("timer.control", t.control, 0, BYTE);
     c.in("timer.latch", t.latch, 0, WORD);
     c.in("timer.msb_buffer", t.msb_buffer, 0, BYTE);
@@ -125,7 +125,7 @@ void check_timer(const Mc6846Timer &t, int cl, Checker &c) {
     c.in("timer.prescaler", t.prescaler, 0, t.control & TCR_DIV8 ? 7 : 0);
     c.in("timer.timed_out", t.timed_out, 0, 1);
     c.in("timer.status_read", t.status_read, 0, 1);
-    c.in("timer.at", t.at, 0, cl);
+    c.in("timer.at", t.at, 0, p.cl);
 }
 
 void check_video(const Video &v, int vbl, Checker &c) {
@@ -183,7 +183,7 @@ bool machine_state_in_range(const MachineState &s, std::string &why) {
     check_cpu(s.cpu, c);
     check_pages(s.pages, c);
     check_io(s.io.registers, c);
-    check_timer(s.timer, static_cast<int>(s.cpu.cl), c);
+    check_timer(s.timer, s.cpu, c);
     c.in("vbl", s.timebase.vbl, 0, LAST_VBL);
     check_video(s.video, s.timebase.vbl, c);
     check_devices(s, c);

@@ -65,14 +65,6 @@ void ADDDi() { addd(imm16()); cl += 4; }
 void ADDDd() { addd(read16(ea_d())); cl += 6; }
 void ADDDe() { addd(read16(ea_e())); cl += 7; }
 void ADDDx() { addd(read16(ea_x())); cl += 6; }
-void XADDDi() { xaddd(imm16()); cl += 5; }
-void XADDDd() { xaddd(read16(ea_d())); cl += 7; }
-void XADDDe() { xaddd(read16(ea_e())); cl += 8; }
-void XADDDx() { xaddd(read16(ea_x())); cl += 7; }
-void XADDUi() { xaddu(imm16()); cl += 5; }
-void XADDUd() { xaddu(read16(ea_d())); cl += 7; }
-void XADDUe() { xaddu(read16(ea_e())); cl += 8; }
-void XADDUx() { xaddu(read16(ea_x())); cl += 7; }
 void ADCAi() { A = adc8(A, imm8()); cl += 2; }
 void ADCAd() { A = adc8(A, read8(ea_d())); cl += 4; }
 void ADCAe() { A = adc8(A, read8(ea_e())); cl += 5; }
@@ -153,5 +145,15 @@ void RORBi() { B = ror(B); cl += 2; }
 void RORd() { rmw8<ror>(ea_d()); cl += 6; }
 void RORe() { rmw8<ror>(ea_e()); cl += 7; }
 void RORx() { rmw8<ror>(ea_x()); cl += 6; }
+
+// The undefined opcodes.
+void XADDDi() { xaddd(imm16()); cl += 5; }
+void XADDDd() { xaddd(read16(ea_d())); cl += 7; }
+void XADDDe() { xaddd(read16(ea_e())); cl += 8; }
+void XADDDx() { xaddd(read16(ea_x())); cl += 7; }
+void XADDUi() { xaddu(imm16()); cl += 5; }
+void XADDUd() { xaddu(read16(ea_d())); cl += 7; }
+void XADDUe() { xaddu(read16(ea_e())); cl += 8; }
+void XADDUx() { xaddu(read16(ea_x())); cl += 7; }
 
 }  // namespace ostra

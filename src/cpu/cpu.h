@@ -25,9 +25,10 @@ struct Cpu {
     int res, m1, m2, sign, ovfl, h1, h2, ccrest;
     uint32_t cl;  // cycle counter within the current frame
     // The processor's waits: while `wait` is non-zero no instruction runs, but the frame loop
-    // keeps its lines, beam bits and timer stretch, so time passes. CWAI has stacked the whole
+    // keeps its lines, beam bits and the timer, so time passes. CWAI has stacked the whole
     // state and waits for an interrupt it accepts; SYNC waits for any interrupt request,
-    // masked or not. The wait lasts across frames until an interrupt ends it (or a reset).
+    // masked or not. The wait lasts across frames until an interrupt ends it (or a reset);
+    // the halt of HCF until a reset.
     int wait;
 
     template <class F>
@@ -50,14 +51,19 @@ inline int &wait = cpu.wait;
 constexpr int WAIT_CWAI = -1;
 constexpr int WAIT_SYNC = 1;
 constexpr int WAIT_HALT = 2;  // HCF: nothing but a reset starts the processor again
-// The cycle that the running instruction loop stops at (core/step.h). An instruction that
-// starts a wait, or changes what the frame loop schedules (the timer, the IRQ line against
-// the I mask), sets it to 0, which ends the loop after it: the frame loop then looks at the
-// IRQ line and plans the next stretch. The loop's, not the machine's: a state never holds it.
+// The cycle that the running instruction loop stops at (core/step.h), and the cycle from
+// which the frame loop attends to the machine's events (the timer's time-outs, the IRQ line)
+// before its next stretch: the cycle at which the timer next raises IRQ. An instruction that
+// starts a wait, or changes what the frame loop schedules (the timer, the IRQ line against the
+// I mask), sets both to 0: the loop ends after it, and the frame loop attends at once (it asks
+// so itself when a key or pointer event may have come). The loop's, not the machine's: a state
+// never holds either.
 extern uint32_t run_limit;
+extern uint32_t attend_at;
 inline void end_stretch() {
     run_limit = 0;
     fetch_page.straight_until = 0;
+    attend_at = 0;
 }
 inline void start_waiting(int kind) {
     wait = kind;

@@ -111,10 +111,6 @@ void LDSd() { S = nz16(read16(ea_d())); cl += 6; }
 void LDSe() { S = nz16(read16(ea_e())); cl += 7; }
 void LDSx() { S = nz16(read16(ea_x())); cl += 6; }
 
-void XSTAi() { m = imm8(); xst_flags(); cl += 2; }
-void XSTBi() { m = imm8(); xst_flags(); cl += 2; }
-void XSTXi() { xst16(X); cl += 3; }
-void XSTUi() { xst16(U); cl += 3; }
 void STAd() { st8(ea_d(), A); cl += 4; }
 void STAe() { st8(ea_e(), A); cl += 5; }
 void STAx() { st8(ea_x(), A); cl += 4; }
@@ -143,8 +139,6 @@ void CLRB() { B = clr(); cl += 2; }
 void CLRd() { store8(ea_d(), clr()); cl += 6; }
 void CLRe() { store8(ea_e(), clr()); cl += 7; }
 void CLRx() { store8(ea_x(), clr()); cl += 6; }
-void XCLRA() { A = xclr(); cl += 2; }
-void XCLRB() { B = xclr(); cl += 2; }
 
 // The effective address replaces the register, so LEAX ,X+ leaves X as it was.
 void LEAXx() { const unsigned a = ea_x(); cl += 4; X = lea_z(a); }
@@ -174,5 +168,13 @@ void PSHS() { push_regs(S, U, m = fetch8()); cl += 5; }
 void PULS() { pull_regs(S, U, m = fetch8()); cl += 5; }
 void PSHU() { push_regs(U, S, m = fetch8()); cl += 5; }
 void PULU() { pull_regs(U, S, m = fetch8()); cl += 5; }
+
+// The undefined opcodes.
+void XSTAi() { m = imm8(); xst_flags(); cl += 2; }
+void XSTBi() { m = imm8(); xst_flags(); cl += 2; }
+void XSTXi() { xst16(X); cl += 3; }
+void XSTUi() { xst16(U); cl += 3; }
+void XCLRA() { A = xclr(); cl += 2; }
+void XCLRB() { B = xclr(); cl += 2; }
 
 }  // namespace ostra

@@ -64,11 +64,6 @@ void NEGBi() { B = neg(B); cl += 2; }
 void NEGd() { rmw8<neg>(ea_d()); cl += 6; }
 void NEGe() { rmw8<neg>(ea_e()); cl += 7; }
 void NEGx() { rmw8<neg>(ea_x()); cl += 6; }
-void NGCAi() { A = ngc(A); cl += 2; }
-void NGCBi() { B = ngc(B); cl += 2; }
-void NGCd() { rmw8<ngc>(ea_d()); cl += 6; }
-void NGCe() { rmw8<ngc>(ea_e()); cl += 7; }
-void NGCx() { rmw8<ngc>(ea_x()); cl += 6; }
 void COMAi() { A = com(A); cl += 2; }
 void COMBi() { B = com(B); cl += 2; }
 void COMd() { rmw8<com>(ea_d()); cl += 6; }
@@ -79,11 +74,6 @@ void DECB() { B = dec(B); cl += 2; }
 void DECd() { rmw8<dec>(ea_d()); cl += 6; }
 void DECe() { rmw8<dec>(ea_e()); cl += 7; }
 void DECx() { rmw8<dec>(ea_x()); cl += 6; }
-void XDECA() { A = xdec(A); cl += 2; }
-void XDECB() { B = xdec(B); cl += 2; }
-void XDECd() { rmw8<xdec>(ea_d()); cl += 6; }
-void XDECe() { rmw8<xdec>(ea_e()); cl += 7; }
-void XDECx() { rmw8<xdec>(ea_x()); cl += 6; }
 void INCA() { A = inc(A); cl += 2; }
 void INCB() { B = inc(B); cl += 2; }
 void INCd() { rmw8<inc>(ea_d()); cl += 6; }
@@ -160,6 +150,18 @@ void CMPSx() { cmp16(S, read16(ea_x())); cl += 7; }
 
 void ORCCi() { m = fetch8(); set_cc_byte(getcc() | m); cl += 3; }
 void ANDCCi() { m = fetch8(); set_cc_byte(getcc() & m); cl += 3; }
+
+// The undefined opcodes.
+void NGCAi() { A = ngc(A); cl += 2; }
+void NGCBi() { B = ngc(B); cl += 2; }
+void NGCd() { rmw8<ngc>(ea_d()); cl += 6; }
+void NGCe() { rmw8<ngc>(ea_e()); cl += 7; }
+void NGCx() { rmw8<ngc>(ea_x()); cl += 6; }
+void XDECA() { A = xdec(A); cl += 2; }
+void XDECB() { B = xdec(B); cl += 2; }
+void XDECd() { rmw8<xdec>(ea_d()); cl += 6; }
+void XDECe() { rmw8<xdec>(ea_e()); cl += 7; }
+void XDECx() { rmw8<xdec>(ea_x()); cl += 6; }
 void XANDCCi() { ANDCCi(); cl += 1; }  // 0x38: ANDCC, one cycle longer
 // 0x18: CC AND the next byte, shifted left, then V ORed with N; the byte is read, not skipped.
 void X18() {

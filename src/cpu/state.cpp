@@ -9,6 +9,7 @@ namespace ostra {
 
 Cpu cpu;
 uint32_t run_limit;
+uint32_t attend_at;
 unsigned *exreg[16];
 
 void look_up_fetch_page(unsigned pc) {

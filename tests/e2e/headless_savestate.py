@@ -45,7 +45,7 @@ def sections(state):
     """The sections of a state file by name, checked against its header and checksum."""
     assert state[:8] == b"OSTRASAV"
     version, length = struct.unpack("<II", state[8:16])
-    assert (version, length) == (2, len(state))
+    assert (version, length) == (3, len(state))
     assert zlib.crc32(state[:-4]) == struct.unpack("<I", state[-4:])[0]
     found, p = {}, 16
     while p < len(state) - 4:

@@ -5,8 +5,8 @@
 *   positions   0-255  track 0 sector 1 of face 0, read again every frame
 *   positions 280-319  cassette bytes 1 to 40, each at position 279 + its value
 *   positions 320-359  the first 40 bytes of the cartridge space (the cartridge is selected)
-*   position  360      frames seen without a timer interrupt in the last run (the timer
-*                      interrupts every second tick of the frame count: 1)
+*   position  360      frames seen without a timer interrupt in the last run (the MC6846's
+*                      timer interrupts every second frame: 1)
 *   position  361      frame counter
 *   position  362      resets seen (this program starts counting at 1)
 *   position  363      $60FF as found at reset: 00 after a cold reset, 5A after a soft one

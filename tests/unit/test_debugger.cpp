@@ -94,7 +94,6 @@ TEST_F(DebuggerTest, BreakpointOnTheFirstInstructionOfAnInterruptHandler) {
     code(0x6200, {0x12, 0x3B});    // NOP; RTI
     MON[0][0x1FF8] = 0x62;         // IRQ vector
     MON[0][0x1FF9] = 0x00;
-    vbl = 1;                       // the timer (divisor 26 from 0xE7C7 = 0xFF) is not due
     TO_keypressed = 1;             // a key interrupt, taken at the first line
     bkpt_pc = 0x6200;
     run_frame();

@@ -149,7 +149,7 @@ TEST_F(SaveStateTest, RefusedFilesSayWhyAndLeaveTheMachineAsItWas) {
              put_le32(b, 8, STATE_FORMAT_VERSION + 1);
              return b;
          },
-         "format version 3, this Ostra reads versions up to 2"},
+         "format version 4, this Ostra reads versions 2 and 3"},
         {"bytes after its end", [](Bytes b) { b.push_back(0); return b; },
          "corrupt: " + std::to_string(n + 1) + " bytes where its header says " + std::to_string(n)},
         {"a section this version does not know",
@@ -226,7 +226,7 @@ TEST_F(SaveStateTest, InconsistentMachinesAndMediaThatFailTheirChecksAreRefused)
         {"X wider than a word", "CPU ", 12, 0x10000, "X is out of range (65536)"},
         {"the flags' rest holding C", "CPU ", 76, 0x01, "ccrest is out of range (1)"},
         {"cl past the frame", "CPU ", 80, 19968, "cl is out of range (19968)"},
-        {"a wait of no kind", "CPU ", 84, 2, "wait is out of range (2)"},
+        {"a wait of no kind", "CPU ", 84, 3, "wait is out of range (3)"},
         {"system RAM on ROM bank 0", "PAGE", 4 * 6, rom0 | 2 << 16, "MAPPER is out of range (pages 6-9)"},
         {"the cartridge space on a monitor bank", "PAGE", 0, monitor0, "MAPPER is out of range (pages 0-3)"},
         {"0xA000 on ROM", "PAGE", 4 * 10, rom0, "MAPPER is out of range (pages 10-13)"},
@@ -314,14 +314,14 @@ TEST_F(SaveStateTest, MediaGoBackAndAMissingOneLeavesItsSlotEmpty) {
     EXPECT_EQ(PC, 0x1234u) << "the rest restored";
 }
 
-// A state of format version 1 had no timer section and kept only the bytes written to the
+// A state of format version 2 had no timer section and kept only the bytes written to the
 // timer's registers: it is read, with the timer programmed as those bytes say and counting
 // from the saved cycle.
-TEST_F(SaveStateTest, AVersion1StateGetsItsTimerFromTheRegistersWritten) {
+TEST_F(SaveStateTest, AVersion2StateGetsItsTimerFromTheRegistersWritten) {
     Bytes b = encode_state();
     const size_t timer_section = section(b, "TIMR") - 8;
     b.erase(b.begin() + timer_section, b.begin() + section(b, "VIDE") - 8);
-    put_le32(b, 8, 1);
+    put_le32(b, 8, 2);
     const size_t copies = section(b, "IO  ") + 54 * 4;  // after the registers and the palette
     for (size_t bank : {0, 64}) {
         b[copies + bank + 5] = 0x42;                     // 0xE7C5
@@ -338,10 +338,9 @@ TEST_F(SaveStateTest, AVersion1StateGetsItsTimerFromTheRegistersWritten) {
     EXPECT_EQ(timer_irq_cycle, 123u + 0x4E00) << "the time-out one period after the saved cycle";
     EXPECT_EQ(PC, 0x1234u) << "the rest restored";
 
-    put_le32(b, 8, 1);
     std::memcpy(&b[section(b, "TIME") - 8], "TIMR", 4);
     EXPECT_FALSE(restore_state(resealed(b), why, problems));
-    EXPECT_EQ(why, "unknown section 'TIMR'") << "version 1 had no timer section";
+    EXPECT_EQ(why, "unknown section 'TIMR'") << "version 2 had no timer section";
 }
 
 // A state saved while RAM bank 1 was displayed by an Ostra that did not flag pages 6-9: the
