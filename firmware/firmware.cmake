@@ -13,7 +13,7 @@ file(GLOB OSTRA_FIRMWARE_INCLUDES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.
 # Image file names in loading order (ROM banks 0-3, monitor banks 0-1) and their sources.
 set(OSTRA_FIRMWARE_IMAGES b512_b0.rom b512_b1.rom basic1.rom fichier.rom to8mon1.rom to8mon2.rom)
 # ROM bank 2 is the demo game of demo/, which the start screen's entry 5 runs.
-set(OSTRA_FIRMWARE_SOURCES free_bank.asm free_bank.asm ../demo/breakout.asm pointer.asm system.asm system.asm)
+set(OSTRA_FIRMWARE_SOURCES menu.asm free_bank.asm ../demo/breakout.asm pointer.asm system.asm system.asm)
 
 set(OSTRA_FIRMWARE_ROMS)
 foreach(name source IN ZIP_LISTS OSTRA_FIRMWARE_IMAGES OSTRA_FIRMWARE_SOURCES)

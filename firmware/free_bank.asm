@@ -1,3 +1,8 @@
 ; ostra-asm: --base 0x0000 --size 16384
-* Ostra's firmware, ROM banks 0 and 1 (b512_b0.rom, b512_b1.rom): free. The firmware lives in
-* the monitor banks; these banks read $FF and carry no signature, so nothing starts from them.
+* Ostra's firmware, ROM bank 1 (b512_b1.rom): free, but for the header every internal ROM bank
+* carries (hardware.inc), whose entries lead back to the start screen.
+        INCLUDE hardware.inc
+        INCLUDE ostra.inc
+        ORG     $001A
+        FDB     MENU,MENU,MENU  ; $001A, ROMWARM, ROMCOLD
+        FCB     1               ; ROMBANK

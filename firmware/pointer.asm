@@ -2,15 +2,22 @@
 * Ostra's firmware, ROM bank 3 (fichier.rom): the pointer and display routines that the
 * emulator serves, at the addresses where start-up plants its hooks, and the display patch
 * bytes start-up writes (already in place here, so the patches change nothing). The system
-* bank calls PTRCHOOSE and PTRREGS through its far call (PTRSEL, PTRPOS); a program that
-* maps this bank in the cartridge space may call any of them.
+* bank maps this bank to call PTRCHOOSE when a program asks for the other pointing device
+* (GETL, LPIN, GEPE, PEIN); a program that maps this bank in the cartridge space may call any
+* of them.
         INCLUDE hardware.inc
+        INCLUDE ostra.inc
+
+* The header every internal ROM bank carries: its entries lead back to the start screen.
+        ORG     $001A
+        FDB     MENU,MENU,MENU  ; $001A, ROMWARM, ROMCOLD
+        FCB     3               ; ROMBANK
 
 * The light-pen patch: BRN, a two-byte instruction that never branches.
         ORG     $2E6C
         FCB     $21,$00
 
-* PTRCHOOSE: the mouse when bit 7 of PTRWHICH is set, else the light pen. The emulator's hook
+* PTRCHOOSE: the mouse when bit 7 of CONFIG is set, else the light pen. The emulator's hook
 * takes the place of the opcode of the LDX immediate that follows.
         ORG     PTRCHOOSE
         FCB     HOOK
@@ -25,7 +32,7 @@
 * The recoloured 40-column mode off: the hook, in the place of a TST extended.
         ORG     $3579
         FCB     HOOK
-        FDB     PTRWHICH
+        FDB     CONFIG
         RTS
 
 * The recoloured 40-column mode on: the hook, in the place of an LDA immediate.

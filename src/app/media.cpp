@@ -140,11 +140,11 @@ bool check_medium(const std::string &path, MediumKind kind, std::string &error, 
     return false;
 }
 
-bool check_media(const Settings &s, std::string &error) {
+bool check_media(const Settings &s, std::string &error, std::string *french) {
     for (int d = 0; d < 4; d++)
-        if (!s.disk(d).empty() && !check_medium(s.disk(d), MediumKind::disk, error)) return false;
-    if (!s.k7.empty() && !check_medium(s.k7, MediumKind::cassette, error)) return false;
-    if (!s.m7.empty() && !check_medium(s.m7, MediumKind::cartridge, error)) return false;
+        if (!s.disk(d).empty() && !check_medium(s.disk(d), MediumKind::disk, error, french)) return false;
+    if (!s.k7.empty() && !check_medium(s.k7, MediumKind::cassette, error, french)) return false;
+    if (!s.m7.empty() && !check_medium(s.m7, MediumKind::cartridge, error, french)) return false;
     return true;
 }
 

@@ -24,8 +24,8 @@ bool sort_media(Settings &s, std::string &why);
 // format by extension, a cartridge of at most 16 KiB for .m7 or 2 MiB for .rom). False, with
 // "FILE: reason", and the reason alone in French in *french (for the window's alerts).
 bool check_medium(const std::string &path, MediumKind kind, std::string &error, std::string *french = nullptr);
-// check_medium for every file in a slot.
-bool check_media(const Settings &s, std::string &error);
+// check_medium for every file in a slot (the French reason in *french).
+bool check_media(const Settings &s, std::string &error, std::string *french = nullptr);
 // After the ROM images, before the cold reset (which starts a cartridge).
 void insert_media(const Settings &s);
 // A blank disk formatted for the Thomson DOS (empty directory and allocation table), in the

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <variant>
 
 #include "app/media.h"
@@ -49,6 +50,9 @@ struct Option {
     const char *negation = nullptr;  // the switch that turns a kept switch off for the run
 };
 
+// A value of one of the words its name gives ("positional|symbolic").
+bool is_choice(const Option &o) { return o.value && std::strchr(o.value, '|'); }
+
 const Option options[] = {
     {"--bios", "DIR", &Settings::bios,
      "Folder of the six TO8 ROM images (default bios/; without it, the built-in firmware)"},
@@ -82,7 +86,9 @@ const Option options[] = {
      0, 0, KEPT, "--paced"},
     {"--sound", nullptr, &Settings::sound, "Play the TO8's sound (on by default)", 0, 0, KEPT, "--no-sound"},
     {"--border", nullptr, &Settings::border, "Show the TO8's border around the picture", 0, 0, KEPT, "--no-border"},
-    {"--scale", "N", &Settings::scale, "Draw each pixel of the 640 x 400 picture as N x N (1 to 3)", 1, 3, KEPT},
+    {"--scale", "N", &Settings::scale,
+     "Draw each pixel of the 640 x 400 picture as N x N (1 to 3; 0, the default: the largest that fits the screen)",
+     0, 3, KEPT},
     {"--fullscreen", nullptr, &Settings::fullscreen, "Use the whole screen (Alt+Enter switches)", 0, 0, KEPT,
      "--windowed"},
     {"--disk-folder", "DIR", &Settings::disk_folder, "Folder the disk selector opens in", 0, 0, KEPT},
@@ -90,6 +96,10 @@ const Option options[] = {
     {"--m7-folder", "DIR", &Settings::m7_folder, "Folder the cartridge selector opens in", 0, 0, KEPT},
     {"--screenshot-folder", "DIR", &Settings::screenshot_folder,
      "Folder of the pictures F12 writes (ostra-0001.png...)", 0, 0, KEPT},
+    {"--keyboard", "positional|symbolic", &Settings::keyboard,
+     "positional: the PC's keys by their place on a French keyboard; symbolic: the character each key types "
+     "on this computer's layout (default: positional on a French layout, symbolic on any other)",
+     0, 0, KEPT},
     {"--load-state", "FILE", &Settings::load_state,
      "Start from the machine saved in FILE (its media replace those named here)"},
 };
@@ -119,6 +129,18 @@ CLI::Validator in_range(long least, long most) {
         "");
 }
 
+// One of the words of the option's value.
+CLI::Validator one_of(const char *words) {
+    return CLI::Validator(
+        [words](std::string &text) {
+            const std::string bar = std::string("|") + words + "|";
+            if (!text.empty() && text.find('|') == std::string::npos && bar.find("|" + text + "|") != std::string::npos)
+                return std::string();
+            return "'" + text + "' is none of " + words;
+        },
+        "");
+}
+
 std::string help_of(const Option &o) { return std::string(o.help) + (o.kept ? " [kept]" : ""); }
 
 void declare(CLI::App &app, Settings &s, const Option &o) {
@@ -133,6 +155,7 @@ void declare(CLI::App &app, Settings &s, const Option &o) {
             } else {
                 CLI::Option *opt = app.add_option(o.name, s.*field, help_of(o))->type_name(o.value);
                 if constexpr (std::is_same_v<T, long>) opt->check(in_range(o.least, o.most));
+                if (is_choice(o)) opt->check(one_of(o.value));
                 if (s.*field != T{}) opt->capture_default_str();
             }
         },

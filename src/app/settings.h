@@ -32,12 +32,15 @@ struct Settings {
     bool unpaced = false;             // frames back to back (the options menu's full speed)
     bool sound = true;                // the TO8's sound played (when the host has a device)
     bool border = false;              // the TO8's border drawn around the picture
-    long scale = 1;                   // window pixels per frame-buffer pixel, 1 to 3
+    long scale = 0;                   // window pixels per frame-buffer pixel, 1 to 3; 0 the
+                                      // largest that fits the screen
     bool fullscreen = false;          // the whole host screen rather than a window
     std::string disk_folder;          // folder last used by each file selector; empty: the
     std::string k7_folder;            // media's own folder (disks, k7, memo7) or the current one
     std::string m7_folder;
     std::string screenshot_folder;    // where F12 writes its pictures; empty: the current folder
+    std::string keyboard;             // "positional", "symbolic"; empty: positional on a French
+                                      // layout of the X server, symbolic on any other
 
     // Names (without "--") of the kept settings that the command line gave: they win over the
     // settings file for this run.

@@ -12,6 +12,7 @@
 #include "app/media.h"
 #include "app/savestate.h"
 #include "app/settings.h"
+#include "app/start_refusal.h"
 #include "app/startup.h"
 #include "base/host_file.h"
 #include "core/hooks.h"
@@ -25,6 +26,7 @@
 #include "hw/sound.h"
 #include "hw/video.h"
 #include "ui/disassembler.h"
+#include "ui/window_texts.h"
 
 namespace ostra {
 
@@ -34,18 +36,20 @@ void print_banner() {
     std::printf("             [F9] Menu des Options / Option Menu\n");
     std::printf("             [F10] Debogueur / Debugger\n\n");
     std::printf("Appuyez sur une touche / Hit any key!\n");
+    std::printf("ostra: version %s\n", OSTRA_VERSION);
 }
 
-bool load_rom_images(const std::string &folder) {
+bool load_rom_images(const std::string &folder, std::string *message) {
     for (const RomImage &rom : rom_images) {
         const std::string name = folder + "/" + rom.file;
         FileRefusal why;
         FILE *f = open_for_reading(name.c_str(), &why);
         if (!f) {
             // A folder or a pipe in place of an image is named as missing, with what it is.
-            std::fprintf(stderr, "Manque le fichier :%s", name.c_str());
-            if (why != FileRefusal::cannot_open) std::fprintf(stderr, " (%s)", refusal_text(why));
-            std::fputc('\n', stderr);
+            std::string missing = "Manque le fichier :" + name;
+            if (why != FileRefusal::cannot_open) missing += std::string(" (") + refusal_text(why) + ")";
+            std::fprintf(stderr, "%s\n", missing.c_str());
+            if (message) *message = missing;
             return false;
         }
         std::vector<uint8_t> bytes(rom.length);
@@ -59,13 +63,13 @@ bool load_rom_images(const std::string &folder) {
 // Where the machine's firmware comes from: the built-in one when asked for; else the six ROM
 // images of the --bios folder, or of bios/ when that folder is there; else the built-in one,
 // with a line that says so and where the TO8's own images would go.
-bool load_firmware(const Settings &s) {
+bool load_firmware(const Settings &s, std::string *message) {
     std::error_code no_throw;
     const bool builtin = s.builtin_firmware ||
                          (s.bios.empty() && !std::filesystem::is_directory(DEFAULT_BIOS, no_throw));
-    if (!builtin) return load_rom_images(s.bios.empty() ? DEFAULT_BIOS : s.bios);
+    if (!builtin) return load_rom_images(s.bios.empty() ? DEFAULT_BIOS : s.bios, message);
     if (!s.builtin_firmware)
-        std::printf("No bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ "
+        std::printf("ostra: no bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ "
                     "to run TO8 software)\n");
     std::fflush(stdout);
     load_builtin_firmware();
@@ -85,10 +89,17 @@ void start_machine() {
     setup_index();
     setup_desass();
     std::fflush(stdout);
-    if (!load_firmware(settings)) std::exit(1);
+    std::string missing;
+    if (!load_firmware(settings, &missing)) {
+        show_start_refusal(french::in_french(missing));
+        std::exit(1);
+    }
     // Without a display the window's library can make no bitmap and start no timer or
     // keyboard: the program stops with a message, after the ROM images are known to be there.
-    if (!h.start_devices()) std::exit(1);
+    if (!h.start_devices()) {
+        show_start_refusal(french::NO_WINDOW);
+        std::exit(1);
+    }
     SetupGraph();
     InitPointer();
     InitKeyboard();
@@ -99,7 +110,10 @@ void start_machine() {
     follow_speed_setting();
     InstallKeyboard();
     SetGraphicMode(MODE_REOPEN);
-    if (!h.screen_ready()) quit_program(1);
+    if (!h.screen_ready()) {
+        show_start_refusal(french::NO_WINDOW);
+        quit_program(1);
+    }
     ColdReset();
     screen_refresh = -1;  // the first frame shows the whole of video memory, as the gate array
     command = 0;

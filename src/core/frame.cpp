@@ -69,8 +69,10 @@ bool watch_breakpoint;
 
 // Runs the processor up to `target` in stretches, each up to the next event: the target, or
 // the cycle at which the timer raises IRQ. A stretch that an instruction ended early comes
-// back here at once.
-void run_to(uint32_t target) {
+// back here at once. Its instruction loops start at the same place of a cache line whatever
+// the code before them: where they fell otherwise, the same host instructions ran up to 13%
+// slower (measured on the headless benchmark).
+[[gnu::aligned(64)]] void run_to(uint32_t target) {
     for (;;) {
         if (__builtin_expect(cl >= attend_at, 0)) attend_events();
         const uint32_t stop = attend_at < target ? attend_at : target;
@@ -134,6 +136,8 @@ void hand_host_to(Dialog dialog) {
 
 bool host_holds_key(int allegro_key) { return host().holds_key(allegro_key); }
 
+}  // namespace
+
 void open_command() {
     switch (command) {
         case 2: hand_host_to(Dialog::options_menu); break;
@@ -153,8 +157,6 @@ void open_command() {
         default: hand_host_to(Dialog::main_menu); break;
     }
 }
-
-}  // namespace
 
 // A breakpoint stops the machine in the middle of a frame, inside an instruction loop. The
 // debugger takes the keyboard and pointer as between frames, and gives them back with every

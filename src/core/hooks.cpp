@@ -55,13 +55,22 @@ void put_word(unsigned adr, int v) {
 
 // Success to the ROM: the carry alone is cleared, Z (the low byte of res) stays.
 void clear_carry() { res &= ~0x100; }
+void set_carry() { res |= 0x100; }
 
+// The cassette operation at K7_OPCODE: 1 asks for the reader (status 1), 2 reads the next byte
+// into B, 8 writes B onto the recording cassette (status 0, or carry set with the reason).
 void cassette() {
     switch (system_ram(K7_OPCODE) & 0xFF) {
         case 1: system_ram(K7_STATUS) = 1; break;
         case 2: {
             const int c = k7_read_byte();
             if (c >= 0) B = c;  // an empty reader leaves B as it was
+            break;
+        }
+        case 8: {
+            const int status = k7_write_byte(B);
+            system_ram(K7_STATUS) = status;
+            if (status != K7_WRITTEN) return set_carry();
             break;
         }
         default: system_ram(K7_STATUS) = 0x10; break;

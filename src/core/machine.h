@@ -29,5 +29,8 @@ extern int frames_run;           // frames made by this run (the script's and --
 void ColdReset();
 void vblupdate();                // the 50 Hz tick, at the end of every emulated frame
 void run_frame();                // one 19968-cycle frame of the frame loop
+// What `command` asks for (a menu, the debugger, the quick slot's save or load), between two
+// frames: the frame loop calls it, and so does a pause, which holds the frames.
+void open_command();
 
 }  // namespace ostra

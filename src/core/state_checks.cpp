@@ -9,7 +9,6 @@
 
 #include "core/machine_state.h"
 #include "core/state_codec.h"
-#include "hw/timer.h"
 
 namespace ostra {
 
@@ -89,7 +88,7 @@ void check_pages(const Pages &pages, Checker &c) {
     // A flagged page's writes are drawn and stored into the cells it shows: RAM only.
     for (int p = 0; p < 16; p++) {
         c.one_of("IS_VRAM", pages.flags.IS_VRAM[p], {0, -1});
-        const bool drawable = p <= 5 || (p >= 10 && p <= 13);
+        const bool drawable = p <= 13;
         if (pages.flags.IS_VRAM[p] && (!drawable || (e[p] & 0xFF) != STATE_RAM_BANK))
             c.fail("IS_VRAM is out of range (page " + std::to_string(p) + ")");
     }
@@ -113,6 +112,20 @@ void check_io(const IoRegisters &r, Checker &c) {
         else
             c.in("palette", r.palette[n], 0xE0, 0xEF);
     }
+}
+
+// The timer's registers of their width; its prescaler below its divider; the cycle its counter
+// stands at not past the processor's.
+void check_timer(const Mc6846Timer &t, const Cpu &p, Checker &c) {
+    c.in("timer.control", t.control, 0, BYTE);
+    c.in("timer.latch", t.latch, 0, WORD);
+    c.in("timer.msb_buffer", t.msb_buffer, 0, BYTE);
+    c.in("timer.lsb_buffer", t.lsb_buffer, 0, BYTE);
+    c.in("timer.counter", t.counter, 0, WORD);
+    c.in("timer.prescaler", t.prescaler, 0, t.control & TCR_DIV8 ? 7 : 0);
+    c.in("timer.timed_out", t.timed_out, 0, 1);
+    c.in("timer.status_read", t.status_read, 0, 1);
+    c.in("timer.at", t.at, 0, p.cl);
 }
 
 void check_video(const Video &v, int vbl, Checker &c) {
@@ -163,17 +176,6 @@ void check_media(const MediaSlots &m, const Cartridge &t2, Checker &c) {
     c.in("step", t2.step, 0, 3);
 }
 
-// The MC6846's timer: its registers as the chip holds them, the counter's cycle in this frame.
-void check_timer(const Mc6846Timer &t, uint32_t cl, Checker &c) {
-    c.in("timer.control", t.control, 0, BYTE);
-    c.in("timer.latch", t.latch, 0, 0xFFFF);
-    c.in("timer.msb_buffer", t.msb_buffer, 0, BYTE);
-    c.in("timer.lsb_buffer", t.lsb_buffer, 0, BYTE);
-    c.in("timer.counter", t.counter, 0, 0xFFFF);
-    c.in("timer.prescaler", t.prescaler, 0, t.control & TCR_DIV8 ? 7 : 0);
-    c.in("timer.at", t.at, 0, static_cast<long long>(cl));
-}
-
 }  // namespace
 
 bool machine_state_in_range(const MachineState &s, std::string &why) {
@@ -181,11 +183,11 @@ bool machine_state_in_range(const MachineState &s, std::string &why) {
     check_cpu(s.cpu, c);
     check_pages(s.pages, c);
     check_io(s.io.registers, c);
+    check_timer(s.timer, s.cpu, c);
     c.in("vbl", s.timebase.vbl, 0, LAST_VBL);
     check_video(s.video, s.timebase.vbl, c);
     check_devices(s, c);
     check_media(s.media, s.cartridge.t2, c);
-    check_timer(s.timer, s.cpu.cl, c);
     return c.ok(why);
 }
 

@@ -1,4 +1,5 @@
-// The cassette reader: a K7 image read one byte per monitor request.
+// The cassette reader, a K7 image read one byte per monitor request, and the recording
+// cassette, a K7 file the monitor's writes are appended to.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -21,5 +22,17 @@ int k7_read_byte();
 // cassette).
 long k7_position();
 void k7_seek(long position);
+
+// The recording cassette: the bytes of the cassette hook's write operation are appended to
+// it. A new file is created, an existing one appended to; false and the reason otherwise.
+bool k7_record(const char *path, FileRefusal *why = nullptr);
+void k7_stop_recording();
+const std::string &k7_record_name();  // empty when none
+// Statuses of a byte written (the cassette hook answers them at 0x602A).
+constexpr int K7_WRITTEN = 0x00;
+constexpr int K7_NOT_RECORDING = 0x10;  // no recording cassette
+constexpr int K7_WRITE_FAILED = 0x20;   // the host refused the write (a full disk, a limit)
+// Appends one byte to the recording cassette: one of the statuses above.
+int k7_write_byte(int byte);
 
 }  // namespace ostra

@@ -1,6 +1,7 @@
 // The host window that shows the TO8 screen: opening it (or the whole screen) for a view (a
 // scale, the border or not, a window or the full screen), copying the frame buffer to it enlarged, the
-// border around the picture, the pause mark, and the window's close button.
+// border around the picture, the pause mark, the short messages over the picture, and the
+// window's close button.
 //
 // Handing pixels to the X server costs about 3 ns each here (Allegro converts its 8-bit screen
 // to the server's depth): a whole picture at scale 3 is some 7 ms. A frame therefore hands over
@@ -9,10 +10,12 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "base/utf8.h"
 #include "core/machine.h"
 #include "hw/video.h"
 #include "hw/window_view.h"
@@ -24,6 +27,10 @@ namespace {
 constexpr int BORDER_ENTRY = 0;   // the PC palette's border entry
 constexpr int BLACK_ENTRY = 17;   // around the picture when the border is not shown
 constexpr int MARK_FG = 19, MARK_BG = 20;  // the menus' blue on cyan
+using Clock = std::chrono::steady_clock;
+constexpr Clock::duration MESSAGE_TIME = std::chrono::seconds(2);
+constexpr int MESSAGE_X = 8, MESSAGE_Y = PICTURE_H - 30;  // above the pause mark
+constexpr size_t MESSAGE_CHARS = (PICTURE_W - 2 * MESSAGE_X) / 8 - 1;  // Allegro's font: 8 wide
 
 bool display_open = false;
 bool paused = false;
@@ -31,6 +38,8 @@ WindowView view;
 bool whole = true;                   // the next frame hands over the whole display
 std::vector<unsigned char> shown;    // the frame buffer as last handed over, row after row
 BITMAP *enlarged;                    // the picture at the view's scale (scale 2 and 3)
+std::string message;                 // UTF-8, "" when none
+Clock::time_point message_until;
 // The view for Allegro's mouse callback, on its event thread.
 std::atomic<int> view_x{0}, view_y{0}, view_scale{1};
 
@@ -91,6 +100,18 @@ void draw_pause_mark() {
                MARK_BG);
 }
 
+// The message in a box, drawn at the picture's scale (into a bitmap of its own, enlarged).
+void draw_message() {
+    const int w = text_length(font, message.c_str()) + 8, h = text_height(font) + 4;
+    BITMAP *box = create_bitmap_ex(8, w, h);
+    if (!box) return;
+    clear_to_color(box, MARK_BG);
+    textout_ex(box, font, message.c_str(), 4, 2, MARK_FG, MARK_BG);
+    const int s = view.scale;
+    stretch_blit(box, screen, 0, 0, w, h, view.x + s * MESSAGE_X, view.y + s * MESSAGE_Y, s * w, s * h);
+    destroy_bitmap(box);
+}
+
 }  // namespace
 
 // A TO8 mode change reopens the display: while it already shows the view asked for, the
@@ -119,6 +140,10 @@ void invalidate_display() { whole = true; }
 // the border (entry 0) among them.
 void present_frame() {
     if (!scr_buffer || !display_is_open()) return;
+    if (!message.empty() && Clock::now() >= message_until) {
+        message.clear();
+        whole = true;  // the picture under it again
+    }
     apply_pc_palette();  // one host palette update per frame, whatever the TO8 changed
     shown.resize(PICTURE_W * PICTURE_H);
     if (whole) draw_surround();
@@ -133,6 +158,7 @@ void present_frame() {
     }
     whole = false;
     if (paused) draw_pause_mark();
+    if (!message.empty()) draw_message();
 }
 
 void show_picture_area(int x, int y, int w, int h) {
@@ -163,6 +189,16 @@ void show_paused(bool on) {
     if (paused && !on) whole = true;  // the mark goes
     paused = on;
     if (display_is_open()) name_window();
+}
+
+void show_message(const std::string &text) {
+    message = utf8_length(text) <= MESSAGE_CHARS ? text : "..." + utf8_last(text, MESSAGE_CHARS - 3);
+    message_until = Clock::now() + MESSAGE_TIME;
+    whole = true;  // a longer message before it may have been wider
+}
+
+std::string message_shown() {
+    return !message.empty() && Clock::now() < message_until && display_is_open() ? message : std::string();
 }
 
 void release_graph() {

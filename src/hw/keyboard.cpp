@@ -277,7 +277,8 @@ void pollKeyEvent() {
     prev_code = raw;
     if (!KeyboardCallBack) return;
     delivered_down[raw & 0x7F] = !(raw & 0x80);
-    KeyboardCallBack(scan_code_of(table_key(raw & 0x7F)), raw & 0x80);
+    const int slot = raw & TABLE_SLOT ? raw & 0x7F : table_key(raw & 0x7F);
+    KeyboardCallBack(scan_code_of(slot), raw & 0x80);
 }
 
 }  // namespace ostra

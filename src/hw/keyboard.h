@@ -72,6 +72,9 @@ void joystick0_fire(bool down);
 // Front end, Allegro's event thread: queues one raw key code (the Allegro key, bit 7 set for
 // a release) in arrival order. The only thing the low-level keyboard callback does.
 void record_key_event(int raw);
+// A raw code whose key is already the tables' slot (the symbolic keyboard's events): the host
+// layout's places are not looked up for it.
+constexpr int TABLE_SLOT = 0x100;
 // Start-up state of the key queue: no pending event, none delivered yet.
 void clear_key_events();
 
@@ -82,8 +85,10 @@ int scan_code_of(int key);
 // The tables' slot of a key that the host's keyboard reports: Allegro's slot for it, unless
 // the window's X layout put one of the French punctuation keys elsewhere (learn_key_layout).
 int table_key(int allegro_key);
-// Reads, once Allegro's keyboard is installed, where the X layout put those keys.
+// Reads, once Allegro's keyboard is installed, where the X layout put those keys, and whether
+// the layout is French.
 void learn_key_layout();
+bool french_layout();
 // The tables' slot of a French punctuation key by its X key name ("parenright" for `)`), 0
 // for any other name.
 int key_named(const char *x_name);
@@ -93,6 +98,22 @@ int key_named(const char *x_name);
 void keypress_handler(int scancode);
 extern bool (*window_key_filter)(int raw);  // the window's own keys; none while unset
 void GenericAllegro_InstallKeyboard(KeyHandler handler);
+
+// The keyboard modes. Positional: each host key reaches the TO8 key at its place on a French
+// keyboard (as the tables have it). Symbolic: the TO8 types the character that the host key
+// gives on the host's own layout, through the French layout's table that typing uses (Shift and
+// AltGr pressed or let go around the key as it needs); the keys that type no character (the
+// arrows, Entrée, Backspace, the function keys, the keypad and its joystick, Control, Caps Lock)
+// stay positional. Chosen between frames; it applies from the next InstallKeyboard.
+void use_symbolic_keys(bool on);
+bool symbolic_keys();
+// The symbolic keyboard's two halves, on Allegro's event thread: a raw key event (after the
+// window's own keys), and the character a press types (Allegro's keyboard_ucallback, which
+// comes right after the press). The events they make go into the key queue.
+void symbolic_key_event(int raw);
+int symbolic_char(int c, int *allegro_key);
+// No key held, no press waiting for its character, the TO8's modifiers up.
+void reset_symbolic_keys();
 void GenericAllegro_RemoveKeyboard();
 // Lights the host keyboard's NumLock and Caps Lock LEDs from kb_state (0x200, 0x400).
 void set_host_leds(int state);

@@ -81,6 +81,9 @@ std::array<uint8_t, 128> identity_slots() {
 }
 
 std::array<uint8_t, 128> table_slot = identity_slots();  // by the host's Allegro key
+bool french = false;  // the X layout has the French keys é and ù
+
+int char_typed(int c, int *allegro_key) { return symbolic_char(c, allegro_key); }
 
 }  // namespace
 
@@ -95,11 +98,19 @@ int key_named(const char *x_name) {
 
 void learn_key_layout() {
     table_slot = identity_slots();
+    french = false;
     if (!keyboard_driver) return;
+    bool eacute = false, ugrave = false;
     for (int k = 1; k < KEY_MAX; k++) {
-        if (const int named = key_named(scancode_to_name(k))) table_slot[k] = named;
+        const char *name = scancode_to_name(k);
+        if (const int named = key_named(name)) table_slot[k] = named;
+        eacute = eacute || (name && std::strcmp(name, "eacute") == 0);
+        ugrave = ugrave || (name && std::strcmp(name, "ugrave") == 0);
     }
+    french = eacute && ugrave;
 }
+
+bool french_layout() { return french; }
 
 int table_key(int allegro_key) {
     return allegro_key >= 0 && allegro_key < 128 ? table_slot[allegro_key] : 0;
@@ -110,16 +121,24 @@ bool (*window_key_filter)(int raw);
 // On Allegro's X event thread: record only; the key is handled at the top of a frame. The
 // window's own keys (F11, F12, Pause, Alt+Enter) never reach the TO8.
 void keypress_handler(int scancode) {
-    if (!(window_key_filter && window_key_filter(scancode))) record_key_event(scancode);
+    if (window_key_filter && window_key_filter(scancode)) return;
+    if (symbolic_keys()) {
+        symbolic_key_event(scancode);
+    } else {
+        record_key_event(scancode);
+    }
 }
 
 void GenericAllegro_InstallKeyboard(KeyHandler handler) {
     KeyboardCallBack = handler;
+    reset_symbolic_keys();
+    keyboard_ucallback = symbolic_keys() ? char_typed : nullptr;
     keyboard_lowlevel_callback = keypress_handler;
 }
 
 void GenericAllegro_RemoveKeyboard() {
     keyboard_lowlevel_callback = nullptr;
+    keyboard_ucallback = nullptr;
     if (keyboard_driver) clear_keybuf();
 }
 

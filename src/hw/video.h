@@ -1,6 +1,7 @@
 // TO8 video: the 640 x 400 frame buffer redrawn as video memory is written, the display
 // palette and the display modes of the gate array.
 #pragma once
+#include <string>
 
 #include "base/state_fields.h"
 #include "core/memory.h"
@@ -111,6 +112,11 @@ void show_picture_area(int x, int y, int w, int h);
 void draw_on_picture(BITMAP *sprite, int x, int y);
 // The window's title ("Ostra (pause)") and a mark on the picture show a pause.
 void show_paused(bool on);
+// A short message over the picture, low on its left, for about two seconds of real time
+// (whatever speed the frames run at), in the menus' colours; the next one replaces it. A
+// text too long for the picture keeps its end (a file's name) after "...".
+void show_message(const std::string &text);
+std::string message_shown();  // the message on the display now, "" when none
 void release_graph();       // frees the frame buffer (before Allegro shuts down)
 
 }  // namespace ostra

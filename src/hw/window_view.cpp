@@ -25,6 +25,16 @@ WindowView window_view(int scale, bool border) {
     return v;
 }
 
+int largest_window_scale(bool border, int screen_w, int screen_h) {
+    if (screen_w <= 0 || screen_h <= 0) return MAX_SCALE;
+    int scale = MAX_SCALE;
+    for (; scale > 1; scale--) {
+        const WindowView v = window_view(scale, border);
+        if (v.width <= screen_w && v.height <= screen_h) break;
+    }
+    return scale;
+}
+
 WindowView full_screen_view(int scale, bool border, int screen_w, int screen_h) {
     WindowView v;
     v.scale = clamp_scale(scale);

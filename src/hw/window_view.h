@@ -26,6 +26,10 @@ inline bool operator==(const WindowView &a, const WindowView &b) {
 
 // A window just the picture's size at that scale (1 to 3), with the border around it if asked.
 WindowView window_view(int scale, bool border);
+// The largest scale (1 to 3) whose window, with the border if asked, fits a screen of
+// screen_w x screen_h; 1 when none does, 3 when the screen's size is not known (0) and none
+// limits it.
+int largest_window_scale(bool border, int screen_w, int screen_h);
 // The whole screen of screen_w x screen_h: the picture centred at the largest scale up to the
 // one asked that fits (at least 1), the rest border (or black).
 WindowView full_screen_view(int scale, bool border, int screen_w, int screen_h);

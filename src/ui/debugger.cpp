@@ -1,6 +1,6 @@
-// The debugger screen: one Allegro dialog inside the 640 x 400 window, with a menu bar, the
-// listing, log, keys, register and I/O text boxes, the breakpoint address field and the
-// keyboard shortcuts F7, F8, G, R, P and L, which work wherever the focus is.
+// The debugger screen: one Allegro dialog laid out on the 640 x 400 picture, with a menu bar,
+// the listing, log, keys, register and I/O text boxes, the breakpoint address field and the
+// keyboard shortcuts F7, F8, G, R, P, M and L, which work wherever the focus is.
 #include <allegro.h>
 
 #include <cctype>
@@ -9,8 +9,10 @@
 
 #include "core/host.h"
 #include "core/machine.h"
+#include "hw/dialog_layer.h"
 #include "hw/video.h"
 #include "ui/debugger.h"
+#include "ui/window_texts.h"
 
 namespace ostra {
 
@@ -24,20 +26,20 @@ MENU commands[] = {
     {text("Step \tF7"), step, nullptr, 0, nullptr},
     {text("Step over\tF8"), stepover, nullptr, 0, nullptr},
     {text("Go to breakpoint"), tobreak, nullptr, 0, nullptr},
-    {text("Clear breakpoint\tR"), clear_breakpoint, nullptr, 0, nullptr},
+    {text("Effacer le point d'arrêt\tR"), clear_breakpoint, nullptr, 0, nullptr},
     {text("screen preview"), preview, nullptr, 0, nullptr},
     {text("&Quit debugger\tESC"), quit, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 
 MENU memory_menu[] = {
-    {text("memory explorer"), call_memory_explorer_mmu, nullptr, 0, nullptr},
+    {text("memory explorer\tM"), call_memory_explorer_mmu, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 
 // Allegro's menu code cannot move through an empty menu: Help holds the keys' text.
 MENU helpmenu[] = {
-    {text("&Keys and commands"), show_help, nullptr, 0, nullptr},
+    {text("&Touches et commandes"), show_help, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 
@@ -76,6 +78,7 @@ DIALOG the_dialog[] = {
     SHORTCUT(KEY_R, clear_breakpoint),
     SHORTCUT(KEY_P, info_address_mmu),
     SHORTCUT(KEY_L, clear_log),
+    SHORTCUT(KEY_M, call_memory_explorer_mmu),
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
@@ -97,7 +100,7 @@ DIALOG help_dialog[] = {
 bool field_address(unsigned *adr) {
     if (parse_address(breakpoint_str, adr)) return true;
     const std::string quoted = std::string("\"") + breakpoint_str + "\"";
-    alert("Not a hexadecimal address:", quoted.c_str(), "(0 to FFFF)", "&OK", nullptr, 'o', 0);
+    alert("Pas une adresse hexadécimale :", quoted.c_str(), "(de 0 à FFFF)", "&OK", nullptr, 'o', 0);
     return false;
 }
 
@@ -130,19 +133,26 @@ int tobreaknoconfirm() {
     return 1;
 }
 
+// The picture where and as large as the frames show it, with the keys that leave it.
 int preview() {
     scare_mouse();
-    show_picture_area(0, 0, 640, 400);  // where and as large as the frames show it
+    show_message(french::PREVIEW);
+    invalidate_display();
+    present_frame();
     unscare_mouse();
-    while (!key_held(HeldKey::space) && pending_quit() < 0) rest(10);
-    // The Space that ends the preview must not reach the dialog.
-    while (key_held(HeldKey::space)) rest(10);
+    const auto leaving = [] { return key_held(HeldKey::space) || key_held(HeldKey::escape); };
+    while (!leaving() && pending_quit() < 0) rest(10);
+    // The key that ends the preview must not reach the dialog (Escape would close it).
+    while (leaving()) rest(10);
     forget_typed_keys();
+    show_message("");
+    redraw_dialog_layer();
     return 2;
 }
 
 int show_help() {
     set_dialog_color(help_dialog, gui_fg_color, gui_bg_color);
+    position_dialog(help_dialog, dialog_picture_x(), dialog_picture_y());  // centred on the picture
     popup_dialog(help_dialog, 2);
     return 2;
 }
@@ -150,7 +160,7 @@ int show_help() {
 int info_address_mmu() {
     unsigned adr;
     if (!field_address(&adr)) return 2;
-    alert(mapping_of(adr).c_str(), byte_at(adr).c_str(), nullptr, "&Yes", "&Yes", 'y', 'n');
+    alert(mapping_of(adr).c_str(), byte_at(adr).c_str(), nullptr, "&OK", nullptr, 'o', 0);
     return 2;
 }
 
@@ -160,7 +170,7 @@ void debugger() {
     gui_bg_color = makecol(200, 200, 200);
     set_dialog_color(the_dialog, gui_fg_color, gui_bg_color);
     the_dialog[CLEAR_SCREEN].bg = makecol(255, 255, 255);
-    position_dialog(the_dialog, 2, 2);
+    position_dialog(the_dialog, dialog_picture_x() + 2, dialog_picture_y() + 2);
     the_dialog[LOG_BOX].dp = log_box;
     the_dialog[PERIPH_BOX].dp = periph_box;
     breakpoint_str[0] = '\0';

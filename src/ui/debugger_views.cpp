@@ -24,22 +24,25 @@ char registers_box[REGISTERS_BOX];
 char keys_box[KEYS_BOX];
 
 const char debugger_help[] =
-    "Keys and commands of the debugger\n"
+    "Touches et commandes du débogueur\n"
     "\n"
-    "F7   step: run one instruction\n"
-    "F8   step over: run until the instruction after\n"
-    "     a call (a held Space or Escape stops it)\n"
-    "G    go: run until PC reaches the address typed\n"
-    "     in the field, the breakpoint\n"
-    "R    remove the breakpoint\n"
-    "P    where the field's address is mapped\n"
-    "L    clear the log box\n"
-    "Esc  close the debugger, the TO8 goes on\n"
+    "F7   pas à pas : une instruction\n"
+    "F8   pas à pas principal : jusqu'à l'instruction\n"
+    "     qui suit un appel (Espace ou Échap tenu\n"
+    "     l'arrête)\n"
+    "G    aller : jusqu'à ce que PC atteigne l'adresse\n"
+    "     du champ, le point d'arrêt\n"
+    "R    effacer le point d'arrêt\n"
+    "P    où la page mène l'adresse du champ\n"
+    "M    la mémoire : voir et changer les octets\n"
+    "L    vider la boîte du journal\n"
+    "Échap  fermer le débogueur, le TO8 repart\n"
     "\n"
-    "The field takes hexadecimal digits (0 to FFFF);\n"
-    "the keys work wherever the focus is. Going on\n"
-    "from the breakpoint runs its instruction first.\n"
-    "Commands > Go to breakpoint asks before it runs.\n";
+    "Le champ prend des chiffres hexadécimaux (0 à\n"
+    "FFFF) ; les touches marchent où que soit le\n"
+    "curseur. Repartir du point d'arrêt exécute\n"
+    "d'abord son instruction. Commands > Go to\n"
+    "breakpoint demande avant de partir.\n";
 
 namespace {
 
@@ -116,14 +119,14 @@ void log_processor_state(char *str) {
 }
 
 void keys_debugger() {
-    char set[24] = "none";
+    char set[24] = "aucun";
     if (bkpt_pc >= 0) std::snprintf(set, sizeof set, "%04X", bkpt_pc & 0xFFFF);
     std::snprintf(keys_box, KEYS_BOX,
-                  "Breakpoint: %s\n"
-                  "F7 step   F8 step over   Esc back to the TO8\n"
-                  "G  go to the address in the field (breakpoint)\n"
-                  "R  remove the breakpoint   L  clear the log\n"
-                  "P  where the field's address is mapped\n",
+                  "Point d'arrêt : %s\n"
+                  "F7 pas   F8 pas principal   Échap retour au TO8\n"
+                  "G  aller à l'adresse du champ (point d'arrêt)\n"
+                  "R  effacer le point d'arrêt   L  vider le journal\n"
+                  "P  où mène l'adresse du champ   M  la mémoire\n",
                   set);
 }
 
@@ -156,10 +159,10 @@ std::string mapping_of(unsigned adr) {
         int count, cells;
     };
     const Bank families[] = {
-        {"ROM bank", ROM, 4, BANK_CELLS},
-        {"RAM bank", RAM, 32, BANK_CELLS},
-        {"cartridge bank", &EXT, 1, BANK_CELLS},
-        {"monitor bank", MON, 2, MON_CELLS},
+        {"banque ROM", ROM, 4, BANK_CELLS},
+        {"banque RAM", RAM, 32, BANK_CELLS},
+        {"banque de la cartouche", &EXT, 1, BANK_CELLS},
+        {"banque du moniteur", MON, 2, MON_CELLS},
     };
     char line[80];
     for (const Bank &f : families) {
@@ -167,20 +170,20 @@ std::string mapping_of(unsigned adr) {
             if (!f.banks[b] || !within(p, f.banks[b], f.cells)) continue;
             const long at = p - f.banks[b];
             if (f.count == 1) {
-                std::snprintf(line, sizeof line, "%04X: %s, cell %04lX", adr, f.name, at);
+                std::snprintf(line, sizeof line, "%04X : %s, case %04lX", adr, f.name, at);
             } else {
-                std::snprintf(line, sizeof line, "%04X: %s %d, cell %04lX", adr, f.name, b, at);
+                std::snprintf(line, sizeof line, "%04X : %s %d, case %04lX", adr, f.name, b, at);
             }
             return line;
         }
     }
-    std::snprintf(line, sizeof line, "%04X: no bank", adr);
+    std::snprintf(line, sizeof line, "%04X : aucune banque", adr);
     return line;
 }
 
 std::string byte_at(unsigned adr) {
     char line[32];
-    std::snprintf(line, sizeof line, "byte %02X", load8(adr & 0xFFFF));
+    std::snprintf(line, sizeof line, "octet %02X", load8(adr & 0xFFFF));
     return line;
 }
 
@@ -218,7 +221,5 @@ int clear_log() {
     log_box[0] = '\0';
     return 2;
 }
-
-int call_memory_explorer_mmu() { return 2; }
 
 }  // namespace ostra

@@ -16,8 +16,11 @@ extern DIALOG k7dial[];     // cassette
 // back into them (whatever closed the dialog). Sound switched on without a device stays off.
 void preset_options();
 void read_back_options();
-// The run's settings with the speed, sound, border, full screen and scale that the buttons
-// show now.
+// The keyboard mode the settings ask for: symbolic when chosen, or when none is chosen and the
+// X server's layout is not French.
+bool symbolic_chosen();
+// The run's settings with the speed, sound, border, full screen, scale and keyboard mode that
+// the buttons show now.
 Settings shown_options();
 
 }  // namespace ostra

@@ -1,8 +1,9 @@
 // The menus drawn over the emulated screen with Allegro's dialogs: the drive faces and new
-// blank disks, the cassette reader, the MEMO7 cartridge, the soft and hard resets, speed, sound
-// and the window's border, scale and full screen, quitting. Emulation is stopped while one is
-// open; each leaves the screen to be redrawn in full. The options menu's choices and the
-// folders the file selectors used are kept in the settings file.
+// blank disks, the cassette reader, the MEMO7 cartridge, the soft and hard resets, speed, sound,
+// the window's border, scale and full screen and the keyboard's mode, quitting. Emulation is
+// stopped while one is open; each leaves the screen to be redrawn in full. The options menu's
+// choices and the folders the file selectors used are kept in the settings file. Every text is
+// French, the reasons of a refusal too.
 #include "ui/menus.h"
 
 #include <cstdio>
@@ -15,17 +16,21 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "base/host_file.h"
+#include "base/utf8.h"
 #include "core/host.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
 #include "hw/cartridge.h"
 #include "hw/cassette.h"
+#include "hw/dialog_layer.h"
 #include "hw/disk.h"
+#include "hw/keyboard.h"
 #include "hw/sound.h"
 #include "hw/video.h"
 #include "hw/window_view.h"
 #include "ui/menu_dialogs.h"
 #include "ui/state_menu.h"
+#include "ui/window_texts.h"
 
 namespace ostra {
 
@@ -62,7 +67,7 @@ enum { MAIN_DISKS = 2, MAIN_K7, MAIN_MEMO7, MAIN_OPTIONS, MAIN_QUIT, MAIN_RETOUR
        MAIN_MEDIA };
 enum { OPT_SOFT_RESET = 3, OPT_HARD_RESET, OPT_EXACTE, OPT_DONF, OPT_SON, OPT_PAS_DE_SON, OPT_RETOUR, OPT_BORDER,
        OPT_FULL_SCREEN, OPT_SCALE_TEXT, OPT_SCALE_1, OPT_STATE_BOX = OPT_SCALE_1 + 3, OPT_STATE_TITLE,
-       OPT_SAVE_STATE, OPT_LOAD_STATE };
+       OPT_SAVE_STATE, OPT_LOAD_STATE, OPT_KEYBOARD_TITLE, OPT_POSITIONAL, OPT_SYMBOLIC };
 enum { DISK_0 = 2, DISK_NEW = 7 };  // the drive buttons of diskdial and newdiskdial start at 2
 enum { K7_READ = 2, K7_REWIND };
 
@@ -80,12 +85,6 @@ void set_selected(DIALOG &d, bool on) {
 
 bool selected(const DIALOG &d) { return d.flags & D_SELECTED; }
 
-// A chosen file that the loader refused is named with the reason; the media stay as they were.
-void tell_refusal(bool loaded, const std::string &path, FileRefusal why) {
-    if (loaded || why == FileRefusal::none) return;
-    alert(get_filename(path.c_str()), refusal_text(why), nullptr, "&OK", nullptr, 'o', 0);
-}
-
 // A chosen file that the media checks refused: its name and the reason (in French, split over
 // two lines where it is long); the medium in the drive or slot stays.
 void tell_check_refusal(const std::string &path, const std::string &reason) {
@@ -99,6 +98,17 @@ void tell_check_refusal(const std::string &path, const std::string &reason) {
           nullptr, 'o', 0);
 }
 
+// A file named with what went wrong with it, the program's English reason put into French.
+void tell_file_problem(const std::string &path, const std::string &english_reason) {
+    tell_check_refusal(path, french::in_french(english_reason));
+}
+
+// A chosen file that the loader refused is named with the reason; the media stay as they were.
+void tell_refusal(bool loaded, const std::string &path, FileRefusal why) {
+    if (loaded || why == FileRefusal::none) return;
+    tell_file_problem(path, refusal_text(why));
+}
+
 // The checks the command line makes, before a chosen medium goes in: true when it passed.
 bool medium_passes(const std::string &path, MediumKind kind) {
     std::string error, french;
@@ -110,7 +120,7 @@ bool medium_passes(const std::string &path, MediumKind kind) {
 // Shows a dialog over the picture's top left corner (at 20, 10 of the picture), with nothing
 // focused; the index of the object that closed it, or -1 for Escape.
 int show(DIALOG *dialog) {
-    position_dialog(dialog, display_view().x + 20, display_view().y + 10);
+    position_dialog(dialog, dialog_picture_x() + 20, dialog_picture_y() + 10);
     clear_keybuf();
     return popup_dialog(dialog, -1);
 }
@@ -148,25 +158,12 @@ void keep_folder(std::string Settings::*folder, const std::string &chosen) {
     keep_settings({folder});
 }
 
-size_t char_count(const std::string &s) {
-    size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;  // UTF-8: continuation bytes are no character
-    return n;
-}
-
-std::string first_chars(const std::string &s, size_t n) {
-    size_t chars = 0;
-    for (size_t i = 0; i < s.size(); i++)
-        if ((s[i] & 0xC0) != 0x80 && chars++ == n) return s.substr(0, i);
-    return s;
-}
-
 // "Disk 0 : jeu.sap": the file's name, shortened with "..." to fit the line before what
 // follows it (the face of a two-face image: " (face 1)").
 void describe(char *line, const std::string &slot, const std::string &path, const std::string &after = "") {
     std::string name = path.empty() ? "(vide)" : fs::path(path).filename().string();
-    const size_t room = MEDIA_CHARS - char_count(slot) - 3 - char_count(after);
-    if (char_count(name) > room) name = first_chars(name, room - 3) + "...";
+    const size_t room = MEDIA_CHARS - utf8_length(slot) - 3 - utf8_length(after);
+    if (utf8_length(name) > room) name = utf8_first(name, room - 3) + "...";
     std::snprintf(line, sizeof media_lines[0], "%s : %s%s", slot.c_str(), name.c_str(), after.c_str());
 }
 
@@ -195,8 +192,9 @@ void options_menu() {
     // Only what the user changed here is kept: the command line's options, F11, Alt+Enter and
     // a host without sound or full screen are for this run.
     keep_changed_settings(shown, {&Settings::unpaced, &Settings::sound, &Settings::border, &Settings::scale,
-                                  &Settings::fullscreen});
+                                  &Settings::fullscreen, &Settings::keyboard});
     host().open_display();  // the window as the options now ask (kept as it is if they did not change)
+    use_symbolic_keys(symbolic_chosen());
     if (chosen == OPT_SOFT_RESET) soft_reset();
     if (chosen == OPT_HARD_RESET) ColdReset();
     if (chosen == OPT_SAVE_STATE) menu_save_state();
@@ -223,6 +221,7 @@ DIALOG menudial[] = {
     TEXT(320, 92, media_lines[3]),
     TEXT(320, 116, media_lines[4]),
     TEXT(320, 140, media_lines[5]),
+    CTEXT(160, 32, "version " OSTRA_VERSION),  // the program's, under the menu's own
     END,
 };
 
@@ -249,6 +248,11 @@ DIALOG menudial2[] = {
     CTEXT(400, 20, "État de la machine"),
     BUTTON(320, 40, 160, "Sau&ver l'état", 'v'),
     BUTTON(320, 64, 160, "&Charger l'état", 'c'),
+    // The keyboard's mode.
+    CTEXT(400, 100, "Clavier"),
+    RADIO_W(320, 116, 160, "p&ositionnel", 'o', 4),
+    RADIO_W(320, 140, 160, "s&ymbolique", 'y', 4),
+    TEXT(236, 20, OSTRA_VERSION),  // the program's version, beside the menu's own
     END,
 };
 
@@ -259,6 +263,10 @@ DIALOG diskdial[] = {
     {d_button_proc, 30, 146, 260, 16, FG, BG, '3', D_DISABLED, 0, 0, text("DIRECT DISK 0"), nullptr, nullptr},
     BUTTON(30, 170, 126, "&Nouvelle...", 'n'),
     RETOUR,
+    // Beside the greyed entry, why it is.
+    {d_shadow_box_proc, 310, 138, 310, 32, FG, BG, 0, D_DISABLED, 0, 0, nullptr, nullptr, nullptr},
+    TEXT(318, 144, "DIRECT DISK 0 : l'accès direct à un"),
+    TEXT(318, 156, "vrai lecteur n'est pas proposé."),
     END,
 };
 
@@ -292,6 +300,19 @@ DIALOG k7dial[] = {
 #undef RETOUR
 #undef END
 
+namespace {
+
+// What the window and the keyboard are now, when the settings leave it to the host (the
+// largest scale that fits, the layout's mode) or the host changed it (a scale too large).
+int scale_in_use() { return display_is_open() ? display_view().scale : static_cast<int>(settings.scale); }
+
+}  // namespace
+
+bool symbolic_chosen() {
+    if (settings.keyboard == "symbolic") return true;
+    return settings.keyboard.empty() ? !french_layout() : false;
+}
+
 void preset_options() {
     set_selected(menudial2[OPT_EXACTE], exact != 0);
     set_selected(menudial2[OPT_DONF], exact == 0);
@@ -299,9 +320,14 @@ void preset_options() {
     set_selected(menudial2[OPT_PAS_DE_SON], thomsound == 0);
     set_selected(menudial2[OPT_BORDER], settings.border);
     set_selected(menudial2[OPT_FULL_SCREEN], settings.fullscreen);
-    for (int n = 1; n <= MAX_SCALE; n++) set_selected(menudial2[OPT_SCALE_1 + n - 1], settings.scale == n);
+    for (int n = 1; n <= MAX_SCALE; n++) set_selected(menudial2[OPT_SCALE_1 + n - 1], scale_in_use() == n);
+    set_selected(menudial2[OPT_POSITIONAL], !symbolic_chosen());
+    set_selected(menudial2[OPT_SYMBOLIC], symbolic_chosen());
 }
 
+// The buttons as the settings: a scale or keyboard mode other than the one shown at the
+// opening becomes the setting; the one shown leaves the setting as it was (to the host when it
+// was: the largest scale that fits, the layout's mode).
 Settings shown_options() {
     Settings s = settings;
     s.unpaced = !selected(menudial2[OPT_EXACTE]);
@@ -309,7 +335,9 @@ Settings shown_options() {
     s.border = selected(menudial2[OPT_BORDER]);
     s.fullscreen = selected(menudial2[OPT_FULL_SCREEN]);
     for (int n = 1; n <= MAX_SCALE; n++)
-        if (selected(menudial2[OPT_SCALE_1 + n - 1])) s.scale = n;
+        if (selected(menudial2[OPT_SCALE_1 + n - 1]) && n != scale_in_use()) s.scale = n;
+    const bool symbolic = selected(menudial2[OPT_SYMBOLIC]);
+    if (symbolic != symbolic_chosen()) s.keyboard = symbolic ? "symbolic" : "positional";
     return s;
 }
 
@@ -322,6 +350,7 @@ void read_back_options() {
     settings.border = shown.border;
     settings.fullscreen = shown.fullscreen;
     settings.scale = shown.scale;
+    settings.keyboard = shown.keyboard;
 }
 
 // The reset line: PC from the reset vector, and a waiting processor runs again.
@@ -367,8 +396,7 @@ void new_blank_disk(std::string &path) {
     if (fs::path(path).extension().empty()) path += ".SAP";  // a name typed alone: a SAP image
     keep_folder(&Settings::disk_folder, path);
     std::string why;
-    if (!insert_new_disk(path, drive, why))
-        alert(fs::path(path).filename().string().c_str(), why.c_str(), nullptr, "&OK", nullptr, 'o', 0);
+    if (!insert_new_disk(path, drive, why)) tell_file_problem(path, why);
 }
 
 }  // namespace

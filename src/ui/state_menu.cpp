@@ -1,5 +1,5 @@
 // The save-state entries of the options menu and the quick slot: the file selectors start in
-// the states/ folder when there is one, and what went wrong is shown in an alert.
+// the states/ folder when there is one, and what went wrong is shown in an alert, in French.
 #include "ui/state_menu.h"
 
 #include <allegro.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/savestate.h"
+#include "ui/window_texts.h"
 
 namespace ostra {
 
@@ -67,9 +68,11 @@ char *selector_path() {
 }  // namespace
 
 void tell_state_problem() {
-    const char *second = problem_lines.size() > 1 ? problem_lines[1].c_str() : nullptr;
-    alert(get_filename(problem_title.c_str()), problem_lines.empty() ? nullptr : problem_lines[0].c_str(),
-          second, "&OK", nullptr, 'o', 0);
+    std::vector<std::string> lines;
+    for (const std::string &l : problem_lines) lines.push_back(french::in_french(l));
+    const char *second = lines.size() > 1 ? lines[1].c_str() : nullptr;
+    alert(get_filename(problem_title.c_str()), lines.empty() ? nullptr : lines[0].c_str(), second, "&OK", nullptr,
+          'o', 0);
 }
 
 void menu_save_state() {

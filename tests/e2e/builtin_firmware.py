@@ -6,18 +6,24 @@ firmware assembled with ostra-asm against firmware/ostra.inc."""
 import os
 import subprocess
 import tempfile
+import unicodedata
 
 import harness
 
 FIRMWARE_DIR = os.path.join(harness.BUILD_DIR, "firmware")
 SYSTEM_BASE = 0xE000
-FWINFO = 0xE050                      # version text, font, accented letters' codes
+FWINFO = 0xEC28                      # version text, extra glyphs, cursor (ostra.inc)
+# The accents that PUTC takes after $16, as Unicode's combining marks.
+ACCENTS = {0x41: "\u0301", 0x42: "\u0300", 0x43: "\u0302", 0x48: "\u0308", 0x4B: "\u0327"}
+# The extra characters of $16 and a code.
+EXTRAS = {0x23: "£", 0x27: "§", 0x2C: "←", 0x2D: "↑", 0x2E: "→", 0x2F: "↓", 0x30: "°", 0x31: "±", 0x38: "÷",
+          0x7B: "ß"}
 COLOURS = {"noir": 0, "jaune": 3, "bleu": 4, "blanc": 7}
 TEXT = ("blanc", "bleu")             # the firmware's text colours: white on blue
 ROWS, COLUMNS = 25, 40
 UNKNOWN = "\ufffd"                   # a cell that shows no glyph of the font
 # The start screen: its rows, the title's colours, and the cursor after the question.
-START_SCREEN = ["", " Ostra", " Micrologiciel version 0.1", "",
+START_SCREEN = ["", " Ostra", " Micrologiciel version 0.2", "",
                 " 1  Moniteur en langage machine",
                 " 2  Démarrer la disquette du lecteur 0",
                 " 3  Lancer la cartouche",
@@ -26,7 +32,7 @@ START_SCREEN = ["", " Ostra", " Micrologiciel version 0.1", "",
                 " Votre choix ?"]
 START_COLOURS = {1: ("jaune", "bleu")}
 START_CURSOR = (10, 15)
-LINE = ("No bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ "
+LINE = ("ostra: no bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ "
         "to run TO8 software)\n")
 
 
@@ -41,13 +47,22 @@ class Firmware:
             for line in f:
                 name, value = line.split()
                 self.symbols[name] = int(value.lstrip("$"), 16)
-        font, accents = self.word(FWINFO + 2), self.word(FWINFO + 4)
-        count = self.symbols["NACCENTS"]
-        codes = list(range(0x20, 0x7F)) + list(self.bytes(accents, count))
-        self.glyphs = {chr(c): self.bytes(font + 8 * i, 8) for i, c in enumerate(codes)}
-        self.cursor = self.bytes(font + 8 * len(codes), 8)
-        palette = self.bytes(self.symbols["palette"], 32)
-        self.rgb = [bytes(harness.to8_rgb(palette[2 * i], palette[2 * i + 1])) for i in range(16)]
+        # Glyphs are kept bottom row first: here top row first.
+        font, extras = self.symbols["font"], self.word(FWINFO + 2)
+        self.glyphs = {chr(c): self.glyph(font + 8 * (c - 0x20)) for c in range(0x20, 0x7F)}
+        self.codes = {}  # a character's codes for PUTC: $16, accent, letter for an accented one
+        while self.bytes(extras, 1)[0]:
+            first, second = self.bytes(extras, 2)
+            ch = (unicodedata.normalize("NFC", chr(second) + ACCENTS[first]) if second else EXTRAS[first])
+            self.glyphs[ch] = self.glyph(extras + 2)
+            self.codes[ch] = bytes([0x16, first, second] if second else [0x16, first])
+            extras += 10
+        self.cursor = self.glyph(self.word(FWINFO + 4))
+        palette = self.bytes(self.symbols["palette"], 32)  # words $0BGR
+        self.rgb = [bytes(harness.to8_rgb(palette[2 * i + 1], palette[2 * i])) for i in range(16)]
+
+    def glyph(self, adr):
+        return self.bytes(adr, 8)[::-1]
 
     def bytes(self, adr, count):
         return self.image[adr - SYSTEM_BASE:adr - SYSTEM_BASE + count]

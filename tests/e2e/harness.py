@@ -298,7 +298,7 @@ class Ostra:
             except AssertionError:
                 # On a loaded machine the X server has been seen to refuse a connection once;
                 # a second start tells that apart from a program that cannot open its window.
-                if attempt or "Impossible d'ouvrir la fenêtre" not in self.output("stderr"):
+                if attempt or "ostra: cannot open the " not in self.output("stderr"):
                     raise
                 sys.stderr.write("ostra could not reach the X server; starting it again\n")
                 self.stdout.close()

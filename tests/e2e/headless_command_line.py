@@ -14,7 +14,7 @@ OUTPUTS = ["--screenshot", "out.png", "--wav", "out.wav", "--trace", "out.txt"]
 OPTIONS = ["--bios", "--builtin-firmware", "--disk0", "--disk1", "--disk2", "--disk3", "--k7", "--m7", "--headless", "--frames",
            "--screenshot", "--wav", "--type", "--type-at", "--script", "--trace", "--unpaced", "--help",
            "--version", "--paced", "--sound", "--no-sound", "--border", "--no-border", "--scale", "--fullscreen",
-           "--windowed", "--disk-folder", "--k7-folder", "--m7-folder", "--screenshot-folder"]
+           "--windowed", "--disk-folder", "--k7-folder", "--m7-folder", "--screenshot-folder", "--keyboard"]
 
 
 class CommandLineTest(unittest.TestCase):
@@ -40,6 +40,7 @@ class CommandLineTest(unittest.TestCase):
             (["--frames"], 2, "ostra: --frames: 1 required N missing\n" + HINT),
             (["--frames", "0"], 2, "ostra: --frames: must be 1 or more, not 0\n" + HINT),
             (["--scale", "4"], 2, "ostra: --scale: must be 3 or less, not 4\n" + HINT),
+            (["--keyboard", "qwerty"], 2, "ostra: --keyboard: 'qwerty' is none of positional|symbolic\n" + HINT),
             (["--frames", "99999999999999999999"], 2,
              "ostra: --frames: must be 9223372036854775807 or less, not 99999999999999999999\n" + HINT),
             (["--headless", "--type", "a", "--type-at", "1000000000001"], 2,

@@ -1,5 +1,6 @@
 """The demo game, Casse-briques, headless with a script: started from the built-in firmware's
-start screen (ROM bank 2) and from a boot disk that the test writes itself, its title, the
+start screen (ROM bank 2) and from a boot disk that the test writes itself (which starts by
+itself), its title, the
 game starting on a key, the paddle moved by the right arrow and by joystick 0, a brick gone
 and the score up after the serve, the pause, the sound not silent, and the same screenshots
 and sound on every run. The screen is read back through the firmware's own font and the game's layout:
@@ -10,14 +11,15 @@ import unittest
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import builtin_firmware  # noqa: E402
 import harness  # noqa: E402
 
 FIRMWARE = os.path.join(harness.BUILD_DIR, "firmware")
 DEMO = os.path.join(harness.BUILD_DIR, "demo")
 
 SCRIPT = """\
-# the start screen's entry {choice}, the title, then a game
-100 type {choice}
+# the start screen's entry {choice} (or the medium that starts by itself), the title, a game
+{typed}
 150 screenshot title.png
 160 press SPACE
 163 release SPACE
@@ -53,15 +55,17 @@ def firmware_images():
 
 
 class Font:
-    """The firmware's 8 x 8 font, read from its image: FWINFO ($E050) + 2 holds its address."""
+    """The firmware's 8 x 8 font, read from its image at the address its symbol file gives
+    (PTGENE's: the glyphs of $20-$7F, 8 bytes each, the bottom row first)."""
 
     def __init__(self, system_image):
-        address = system_image[0x52] << 8 | system_image[0x53]
+        with open(os.path.join(FIRMWARE, "to8mon1.sym")) as f:
+            address = next(int(v.lstrip("$"), 16) for n, v in (line.split() for line in f) if n == "font")
         self.font = system_image[address - 0xE000:]
 
     def glyph(self, char):
         i = ord(char) - 0x20
-        return self.font[8 * i:8 * i + 8]
+        return self.font[8 * i:8 * i + 8][::-1]
 
 
 def to8_pixel(shot, x, y):
@@ -124,9 +128,10 @@ def demo_disk_sectors():
 
 
 def run_demo(choice, files=None, media=()):
-    """One scripted run: its screenshots by name and its WAV's samples."""
+    """One scripted run: its screenshots by name and its WAV's samples. Without a choice the
+    start screen starts the medium by itself."""
     files = dict(files or {})
-    files["script.txt"] = SCRIPT.format(choice=choice)
+    files["script.txt"] = SCRIPT.format(choice=choice or "none", typed="100 type %s" % choice if choice else "")
     with harness.Headless(files=files, bios=False) as h:
         result = h.run("--headless", "--builtin-firmware", "--script", "script.txt", "--frames", FRAMES,
                        "--wav", "run.wav", *media)
@@ -193,6 +198,19 @@ class DemoTest(unittest.TestCase):
             self.assertEqual(again[name].rgb, shots[name].rgb, name)
         self.assertEqual(samples_again, samples, "the same sound")
 
+    def test_q_during_play_asks_at_the_pause_then_leaves_the_game(self):
+        script = ("100 type 5\n160 press SPACE\n163 release SPACE\n175 type q\n190 screenshot asked.png\n"
+                  "200 type p\n210 screenshot again.png\n220 type q\n230 type q\n300 screenshot left.png\n")
+        with harness.Headless(files={"script.txt": script}, bios=False) as h:
+            result = h.run("--headless", "--builtin-firmware", "--script", "script.txt", "--frames", 301)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            asked, again, left = h.png("asked.png"), h.png("again.png"), h.png("left.png")
+        for text, position, line in [("PAUSE", 15, 120), ("P : jouer", 11, 132), ("Q : quitter", 9, 144)]:
+            self.assertTrue(shows_text(asked, self.font, position, line, text), "the pause asks: " + text)
+        self.assertFalse(shows_text(again, self.font, 9, 144, "Q : quitter"), "P plays on")
+        self.assertEqual(len(bricks(again)), BRICK_ROWS * BRICK_COLUMNS, "the game goes on")
+        self.assertIn(left.rgb, [p.rgb for p in builtin_firmware.Firmware().start_screen()], "back in the firmware")
+
     def test_the_boot_disk_starts_the_same_game(self):
         sectors = demo_disk_sectors()
         disk = sap_image(sectors)
@@ -202,7 +220,7 @@ class DemoTest(unittest.TestCase):
                 image = f.read()
             for (track, sector), data in sectors.items():
                 self.assertEqual(sector_data(image, track, sector), data, "ostra-demo.sap %d/%d" % (track, sector))
-        shots, _ = run_demo(2, {"demo.sap": disk}, ["demo.sap"])
+        shots, _ = run_demo(None, {"demo.sap": disk}, ["demo.sap"])
         self.assertTrue(shows_text(shots["title.png"], self.font, 7, 28, "CASSE-BRIQUES", tall=2), "the title")
         rom_shots = self.rom_runs[0][0]
         for name in PLAY_SHOTS:

@@ -56,7 +56,7 @@ class BuiltinFirmwareTest(unittest.TestCase):
                    "7008 8E 56 78 CE 9A BC 39    .Vx...9",
                    "> G 7000",
                    "A=42 B=17 X=1234 Y=5678",
-                   "U=9ABC S=A000 DP=00 CC=88",
+                   "U=9ABC S=60CC DP=00 CC=88",
                    "> F 7010 7013 5a",
                    "> D 700E 8",
                    "700E 39 00 5A 5A 5A 5A 00 00 9.ZZZZ..",
@@ -68,13 +68,18 @@ class BuiltinFirmwareTest(unittest.TestCase):
         self.assert_rows(shot, screen[-25:], "the monitor's screen, scrolled")
 
     def test_every_character_of_the_key_table_types_through_the_line_editor(self):
-        keymap = FW.bytes(FW.symbols["keymap"], 256)
-        compose = FW.bytes(FW.symbols["composetab"], 64)
+        keymap = FW.bytes(FW.symbols["keymap"], 2 * FW.symbols["KEYS"])
         chars = sorted({chr(c) for c in keymap if chr(c) in FW.glyphs})
-        chars += [chr(compose[i + 2]) for i in range(0, compose.index(0), 3)]
+        # The accented letters: the keys of their own, and the dead keys ^ and ¨ with a letter.
+        chars += [ch for ch, codes in FW.codes.items() if len(codes) == 3]
         chars.append("^")  # the dead key, then the space
-        # Lines for the monitor, each led by & so that none is a command.
-        lines = ["&" + "".join(chars[i:i + 30]) for i in range(0, len(chars), 30)]
+        # Lines for the monitor, each led by & so that none is a command, each of 30 codes at
+        # most (an accented letter is three: $16, accent, letter).
+        lines = ["&"]
+        for ch in chars:
+            if sum(len(FW.codes.get(c, c)) for c in lines[-1] + ch) > 30:
+                lines.append("&")
+            lines[-1] += ch
         typed = "".join(line.replace("\\", "\\\\") + "\\n" for line in lines)
         with harness.Headless(bios=False) as h:
             shot, _ = run(h, "--type", "1" + typed, frames=200 + 9 * len(typed))
@@ -97,7 +102,7 @@ class BuiltinFirmwareTest(unittest.TestCase):
              ["Démarrage de la disquette...", "Cette disquette n'est pas amorçable.", "",
               "Appuyez sur une touche."]),
             ("a cartridge starts at reset", {"cart.m7": showing(0x0000, "Cartouche Ostra")}, None,
-             ["Cartouche Ostra"]),
+             ["Lancement de la cartouche...", "Cartouche Ostra"]),
             ("a cassette program", {"prog.k7": builtin_firmware.cassette(0x7000, showing(0x7000, "Cassette Ostra",
                                                                                          signed=False))}, "4",
              ["Lecture de la cassette...", "Cassette Ostra"]),
@@ -128,8 +133,8 @@ BOOT_PATTERN = """
         ORG     BOOTSECT
         FCC     "OSTRA"
         LDA     #$7B
-        CLRB
-        JSR     SETMODE
+        STA     $E7DC
+        CLR     $E7DD
         LDA     $E7C3           ; port C bit 0 set: the point bytes at $4000
         ORA     #$01
         STA     $E7C3

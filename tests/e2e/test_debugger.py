@@ -142,7 +142,7 @@ class DebuggerTest(unittest.TestCase):
         self.focus_field()
         ostra.type("zz")  # no hexadecimal digits: the field takes neither
         ostra.key("g")
-        self.answer_alert("Not a hexadecimal address:")
+        self.answer_alert("Pas une adresse hexadécimale :")
         before = self.wait_debugger("the debugger after the alert")
         self.assertFalse(self.field_shows("z"))
         loop = main_loop_address(self.monitor)
@@ -167,7 +167,7 @@ class DebuggerTest(unittest.TestCase):
         # The dialog draws its boxes one after the other: a picture taken between two of them
         # shows the new PC beside the keys box of before.
         shot = harness.wait_until(
-            lambda: (lambda s: s if harness.find_text(s, "Breakpoint: %04X" % loop, BLACK, KEYS)
+            lambda: (lambda s: s if harness.find_text(s, "Point d'arrêt : %04X" % loop, BLACK, KEYS)
                      else None)(ostra.screenshot()), what="the keys box naming the breakpoint")
         self.assertEqual(self.listing_addresses(shot)[1][0], "%04X" % loop)
 
@@ -188,7 +188,7 @@ class DebuggerTest(unittest.TestCase):
         # P tells where the page table maps the field's address.
         self.type_address("6100")
         ostra.key("p")
-        self.answer_alert("6100: RAM bank 1, cell 0100")
+        self.answer_alert("6100 : banque RAM 1, case 0100")
         self.focus_field()
         ostra.key(*["BackSpace"] * 4)
         harness.wait_until(lambda: not self.field_shows("6"), what="the field emptied")
@@ -206,7 +206,7 @@ class DebuggerTest(unittest.TestCase):
 
         # R clears it: the machine then runs on, frame after frame, and the debugger stays shut.
         ostra.key("r")
-        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Breakpoint: none", BLACK, KEYS),
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Point d'arrêt : aucun", BLACK, KEYS),
                            what="R to clear the breakpoint")
         self.resume_and_see_frames()
         self.assertIsNone(harness.find_text(ostra.screenshot(), "Kalvo integrated debugger", BLACK, TITLE))
@@ -224,8 +224,8 @@ class DebuggerTest(unittest.TestCase):
         # registers and I/O registers (the field between them has no frame).
         self.assertGreaterEqual(len(self.full_rows(shot, LOG[0], LOG[2])), 6)
         self.assertGreaterEqual(len(self.full_rows(shot, REGISTERS[0], 130)), 4)
-        for text in ["Breakpoint: none", "F7 step   F8 step over   Esc back to the TO8",
-                     "P  where the field's address is mapped"]:
+        for text in ["Point d'arrêt : aucun", "F7 pas   F8 pas principal   Échap retour au TO8",
+                     "P  où mène l'adresse du champ   M  la mémoire"]:
             self.assertIsNotNone(harness.find_text(shot, text, BLACK, KEYS), text)
         self.assertIsNotNone(harness.find_text(shot, "cycles=", BLACK, LOG))
 
@@ -235,19 +235,19 @@ class DebuggerTest(unittest.TestCase):
         self.wait_debugger("F10 to open the debugger")
         # Up and Down in an empty Help menu used to end the program with signal 11.
         ostra.key("alt+h")
-        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Keys and commands", BLACK),
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Touches et commandes", BLACK),
                            what="the Help menu")
         ostra.key("Up", "Down", "Up")
         time.sleep(0.5)
         self.assertIsNone(ostra.process.poll(), "ostra ended")
         ostra.key("Return")
-        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Keys and commands of the debugger",
+        harness.wait_until(lambda: harness.find_text(ostra.screenshot(), "Touches et commandes du débogueur",
                                                      BLACK), what="the help text")
         shot = ostra.screenshot()
-        for text in ["F7   step: run one instruction", "R    remove the breakpoint"]:
+        for text in ["F7   pas à pas : une instruction", "R    effacer le point d'arrêt"]:
             self.assertIsNotNone(harness.find_text(shot, text, BLACK), text)
         ostra.key("Return")
-        harness.wait_until(lambda: not harness.find_text(ostra.screenshot(), "Keys and commands of the debugger",
+        harness.wait_until(lambda: not harness.find_text(ostra.screenshot(), "Touches et commandes du débogueur",
                                                          BLACK), what="the help to close")
         self.wait_debugger("the debugger after the help")
         self.resume_and_see_frames()

@@ -43,7 +43,7 @@ class CloseButtonInADialog(unittest.TestCase):
                                  ("0", "Choisissez votre DISK 0", BLUE)]),
             ("the debugger", [DEBUGGER]),
             ("the debugger's menu", [DEBUGGER, ("alt+c", "Go to breakpoint", BLACK)]),
-            ("an alert of the debugger", [DEBUGGER, ("g", "Not a hexadecimal address:", BLACK)]),
+            ("an alert of the debugger", [DEBUGGER, ("g", "Pas une adresse hexadécimale :", BLACK)]),
         ]
         for name, steps in cases:
             with self.subTest(name), harness.Ostra(args=["--wav", "sound.wav"]) as ostra:

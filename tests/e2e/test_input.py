@@ -98,9 +98,10 @@ class InputMonitor(unittest.TestCase):
 
 
 class InputTest(InputMonitor):
+    """The keys by their place (the positional keyboard, Xvfb's layout being a US one)."""
 
     def setUp(self):
-        self.start()
+        self.start(args=["--keyboard", "positional"])
 
     def test_keys_and_joystick(self):
         o = self.ostra

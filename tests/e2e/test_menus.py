@@ -134,7 +134,7 @@ class MenusTest(MenusMonitor):
         ostra = self.start()
         shot = self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
         self.keep(shot, "main_menu.png")
-        for text in ["isquettes...", "7...", "émo 7...", "ptions & RESET...", "UITTER", "RETOUR"]:
+        for text in ["isquettes...", "7...", "émo 7...", "ptions & RESET...", "UITTER", "RETOUR", "version 0.8.0"]:
             self.assertIsNotNone(harness.find_text(shot, text, BLUE, DIALOG), text)
         self.assertEqual(shot.pixel(25, 15), CYAN)
         try:
@@ -161,8 +161,13 @@ class MenusTest(MenusMonitor):
         data = sector_data()
         ostra = self.start(**{"disks/test.sap": sap_image(data)})
         self.press(ostra, "Escape", MAIN_TITLE, DIALOG)
-        self.press(ostra, "d", "Gestion des disquettes", DIALOG)
-        self.keep(self.press(ostra, "0", "Choisissez votre DISK 0"), "disk_selector.png")
+        shot = self.press(ostra, "d", "Gestion des disquettes", DIALOG)
+        # The greyed entry says why it is.
+        for line in ["DIRECT DISK 0 : l'accès direct à un", "vrai lecteur n'est pas proposé."]:
+            self.assertIsNotNone(harness.find_text(shot, line, BLUE, (310, 138, 314, 36)), line)
+        shot = self.press(ostra, "0", "Choisissez votre DISK 0")
+        self.keep(shot, "disk_selector.png")
+        self.assertIsNotNone(harness.find_text(shot, "Annuler", BLUE), "the selector's buttons in French")
         self.choose_file(ostra, "test.sap")
         self.wait_bytes(ostra, SECTOR, data, "track 0 sector 1 in video memory")
 
@@ -185,7 +190,7 @@ class MenusTest(MenusMonitor):
         self.press(ostra, "n", "Nouvelle disquette vierge", DIALOG)
         self.press(ostra, "1", "Nouvelle disquette vierge DISK 1")
         ostra.key("Return")  # the selector holds disks/vierge.SAP
-        self.wait_text(ostra, "already exists")
+        self.wait_text(ostra, "existe déjà")
         self.assertIsNotNone(harness.find_text(ostra.screenshot(), "vierge.SAP", BLUE))
         ostra.key("Return")
         self.wait_menu_closed(ostra)
@@ -276,7 +281,7 @@ class MenusTest(MenusMonitor):
         shot = self.press(ostra, "F9", OPTIONS_TITLE, DIALOG)
         self.keep(shot, "options_menu.png")
         for text in ["Menu des comm/options avancées", "éinitialiser le TO8", "RESET ", "itesse ",
-                     "a ", "onf...", "on", "as de son", "RETOUR"]:
+                     "a ", "onf...", "on", "as de son", "RETOUR", "0.8.0"]:
             self.assertIsNotNone(harness.find_text(shot, text, BLUE, DIALOG), text)
         self.assertEqual([self.radio_selected(shot, x, y) for x, y in
                           [(30, 88), (166, 88), (30, 112), (166, 112)]],

@@ -83,7 +83,7 @@ class SaveStateWindowTest(InputMonitor):
         self.wait_text("Charger l'état", None)
         o.type("bad.state")
         o.key("Return")
-        shot = self.wait_text("truncated: 12 bytes", None)
+        shot = self.wait_text("tronqué : 12 octets", None)
         shot.save_png(os.path.join(harness.artefact_dir(), "state_refused.png"))
         self.assertIsNotNone(harness.find_text(shot, "bad.state", BLUE))
         self.assertIn("/states/bad.state: truncated: 12 bytes\n", o.output("stderr"))

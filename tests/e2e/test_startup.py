@@ -14,7 +14,8 @@ BANNER = ("Ostra - Version alpha 0.7 Nov 1998\n\n"
           "Aide rapide: [ESC] Appel du menu / Activate menu\n"
           "             [F9] Menu des Options / Option Menu\n"
           "             [F10] Debogueur / Debugger\n\n"
-          "Appuyez sur une touche / Hit any key!\n")
+          "Appuyez sur une touche / Hit any key!\n"
+          "ostra: version 0.8.0\n")
 
 BANK_LINES = "".join(line + "\n" for line in
                      ["Allocated 16ko ROM Bank[%d]" % i for i in range(4)]
@@ -38,11 +39,14 @@ class StartupTest(unittest.TestCase):
 
     @unittest.skipIf(os.path.exists("/dev/snd"), "this machine has a sound card")
     def test_without_a_sound_card_one_line_says_so(self):
-        # Allegro's probe for a card goes through alsa-lib, whose own lines are not shown.
-        with harness.Ostra() as ostra:
-            ostra.close_window()
-            self.assertEqual(ostra.wait_exit(), 0)
-            self.assertEqual(ostra.output("stderr"), NO_SOUND_DEVICE)
+        # Allegro's probe for a card goes through alsa-lib, whose own lines are not shown; with
+        # the sound off no line is needed.
+        for args, stderr in [([], NO_SOUND_DEVICE), (["--no-sound"], "")]:
+            with self.subTest(args), harness.Ostra(args=args) as ostra:
+                ostra.close_window()
+                self.assertEqual(ostra.wait_exit(), 0)
+                self.assertEqual(ostra.output("stderr"), stderr)
+            harness.wait_until(lambda: not harness.xdotool_search("^Ostra$"), what="the window gone")
 
     def test_frames_end_a_window_run_with_its_captures(self):
         with harness.Ostra(args=["--frames", 100, "--screenshot", "end.png", "--wav", "end.wav"]) as ostra:
@@ -88,27 +92,38 @@ class StartupTest(unittest.TestCase):
             harness.wait_until(lambda: fw.text(ostra.screenshot())[0] == "Moniteur Ostra. Tapez ? pour l'aide.",
                                what="the monitor")
 
-    def test_missing_rom_image_is_reported_before_any_window(self):
-        ostra = harness.Ostra(missing=["basic1.rom"])
-        try:
-            ostra.start(wait_for_window=False)
-            windows = set()
-            harness.wait_until(lambda: windows.update(harness.xdotool_search("^Ostra$", True))
-                               or ostra.process.poll() is not None, what="the program's end")
-            self.assertEqual(ostra.wait_exit(), 1)
-            self.assertEqual(windows, set(), "a window was opened")
-            self.assertEqual(ostra.output("stderr"), "Manque le fichier :bios/basic1.rom\n")
-            self.assertEqual(ostra.output(), BANNER + BANK_LINES)
-        finally:
-            ostra.__exit__(None, None, None)
+    def test_refusals_at_start_up_show_their_window_until_ok(self):
+        # A program started from the desktop has no terminal: the refusal has a window of its
+        # own as well as its line on standard error, and the run ends with status 1 after OK.
+        cases = [
+            ("a missing ROM image", dict(missing=["basic1.rom"]), "Manque le fichier :bios/basic1.rom",
+             "Manque le fichier :bios/basic1.rom\n", BANNER + BANK_LINES),
+            ("a refused medium", dict(args=["disks/short.sap"], files={"disks/short.sap": b"SAP"}),
+             "Impossible de charger disks/short.sap : 3 octets : aucune",
+             "ostra: cannot load disks/short.sap: truncated or not a SAP image: 3 bytes is not a 66-byte header "
+             "and whole tracks of 16 262-byte sectors\n", ""),
+        ]
+        for what, options, shown, stderr, stdout in cases:
+            with self.subTest(what), harness.Ostra(**options) as ostra:
+                harness.wait_until(lambda: harness.find_text(ostra.window_shot(), shown, BLUE), what=what + " shown")
+                self.assertIsNotNone(harness.find_text(ostra.window_shot(), "Ostra ne peut pas démarrer", BLUE))
+                self.assertIsNone(ostra.process.poll(), "the window waits for OK")
+                try:
+                    ostra.keydown("Return")
+                except AssertionError:
+                    pass  # the window can be gone before xdotool's last request; the status tells
+                self.assertEqual(ostra.wait_exit(), 1, what)
+                self.assertEqual(ostra.output("stderr"), stderr, what)
+                self.assertEqual(ostra.output(), stdout, what)
+            harness.wait_until(lambda: not harness.xdotool_search("^Ostra$"), what="the window gone")
 
     def test_no_display_is_reported(self):
         ostra = harness.Ostra()
         try:
             ostra.start(wait_for_window=False, env={"DISPLAY": ":9999"})
             self.assertEqual(ostra.wait_exit(), 1)
-            self.assertTrue(ostra.output("stderr").startswith(
-                "Impossible d'ouvrir la fenêtre 640x400 : "), ostra.output("stderr"))
+            self.assertRegex(ostra.output("stderr"),
+                             r"^ostra: cannot open the 640 x 400 window: .* \(--headless runs without one\)\n$")
         finally:
             ostra.__exit__(None, None, None)
 

@@ -17,9 +17,31 @@ namespace ostra::test {
 
 namespace {
 
-constexpr unsigned FWINFO = 0xE050;
+constexpr unsigned FWINFO = 0xEC28;  // version, extra glyphs, cursor, RTI (ostra.inc)
+constexpr unsigned PTGENE = 0x60CF;  // the font of $20-$7F
 
 unsigned word_at(unsigned adr) { return (load8(adr) << 8) | load8(adr + 1); }
+
+// The 8 point bytes at adr, stored bottom row first, top row first.
+std::vector<uint8_t> glyph_at(unsigned adr) {
+    std::vector<uint8_t> g(8);
+    for (int i = 0; i < 8; i++) g[i] = load8(adr + 7 - i);
+    return g;
+}
+
+// The Latin-1 character of each pair of codes that follows $16 in the firmware's table of
+// extra glyphs: an accent and a letter, or a code and 0.
+uint8_t latin1_of_pair(uint8_t a, uint8_t b) {
+    static const std::map<std::pair<uint8_t, uint8_t>, uint8_t> pairs = {
+        {{0x42, 'a'}, 0xE0}, {{0x43, 'a'}, 0xE2}, {{0x4B, 'c'}, 0xE7}, {{0x42, 'e'}, 0xE8},
+        {{0x41, 'e'}, 0xE9}, {{0x43, 'e'}, 0xEA}, {{0x48, 'e'}, 0xEB}, {{0x43, 'i'}, 0xEE},
+        {{0x48, 'i'}, 0xEF}, {{0x43, 'o'}, 0xF4}, {{0x42, 'u'}, 0xF9}, {{0x43, 'u'}, 0xFB},
+        {{0x23, 0}, 0xA3}, {{0x27, 0}, 0xA7}, {{0x30, 0}, 0xB0}, {{0x31, 0}, 0xB1},
+        {{0x38, 0}, 0xF7}, {{0x7B, 0}, 0xDF},
+    };
+    auto it = pairs.find({a, b});
+    return it == pairs.end() ? 0 : it->second;
+}
 
 // What the French keyboard types and how: the key, with Shift or AltGr, after a dead key.
 struct Stroke {
@@ -83,21 +105,26 @@ std::string utf8(const std::string &s) {
 }
 
 std::vector<uint8_t> firmware_glyph(uint8_t c) {
-    int index = -1;
-    if (c >= 0x20 && c < 0x7F) index = c - 0x20;
-    const unsigned accents = word_at(FWINFO + 4);
-    for (int k = 0; k < 12 && index < 0; k++)
-        if (load8(accents + k) == c) index = 95 + k;
-    if (index < 0) return {};
-    std::vector<uint8_t> g(8);
-    for (int i = 0; i < 8; i++) g[i] = load8(word_at(FWINFO + 2) + 8 * index + i);
-    return g;
+    if (c >= 0x20 && c < 0x7F) return glyph_at(word_at(PTGENE) + 8 * (c - 0x20));
+    for (unsigned e = word_at(FWINFO + 2); load8(e) != 0; e += 10)
+        if (latin1_of_pair(load8(e), load8(e + 1)) == c) return glyph_at(e + 2);
+    return {};
 }
 
-std::vector<uint8_t> firmware_cursor() {
-    std::vector<uint8_t> g(8);
-    for (int i = 0; i < 8; i++) g[i] = load8(word_at(FWINFO + 2) + 8 * 107 + i);
-    return g;
+std::vector<uint8_t> firmware_cursor() { return glyph_at(word_at(FWINFO + 4)); }
+
+std::string to8_codes(const std::string &utf8_text) {
+    std::string out;
+    for (uint8_t c : latin1(utf8_text)) {
+        bool found = false;
+        for (unsigned e = word_at(FWINFO + 2); load8(e) != 0 && !found; e += 10) {
+            if (load8(e + 1) == 0 || latin1_of_pair(load8(e), load8(e + 1)) != c) continue;
+            out += {'\x16', char(load8(e)), char(load8(e + 1))};
+            found = true;
+        }
+        if (!found) out += char(c);
+    }
+    return out;
 }
 
 void FirmwareMachine::SetUp() {
@@ -122,7 +149,10 @@ void FirmwareMachine::power_on() {
     clear_key_events();
     InstallKeyboard();
     ColdReset();
+    // The start screen, past its second of starting a medium by itself: the cursor on
+    // (STATUS b2) for a choice.
     ASSERT_TRUE(wait_for_text("Votre choix ?")) << screen();
+    ASSERT_TRUE(run_until([] { return RAM[1][0x0019] & 0x04; }, 200)) << "the start screen waits for a key";
 }
 
 void FirmwareMachine::frames(int n) {
@@ -167,9 +197,22 @@ void FirmwareMachine::type(const std::string &text) {
     frames(2);
 }
 
-void FirmwareMachine::load_program(const std::string &source) {
-    const auto r = asm6809::assemble(source, "<test program>", std::string(OSTRA_SOURCE_DIR) + "/firmware");
+namespace {
+
+asm6809::Result assemble_test(const std::string &source, const char *name) {
+    auto r = asm6809::assemble(source, name, std::string(OSTRA_SOURCE_DIR) + "/firmware");
     for (const auto &e : r.errors) ADD_FAILURE() << e.text();
+    return r;
+}
+
+}  // namespace
+
+std::vector<uint8_t> assembled(const std::string &source, unsigned base, unsigned size) {
+    return assemble_test(source, "<medium>").range(base, size);
+}
+
+void FirmwareMachine::load_program(const std::string &source) {
+    const auto r = assemble_test(source, "<test program>");
     for (auto [adr, byte] : r.bytes) MAPPER[adr >> 12][adr & 0xFFF] = byte;
 }
 

@@ -1,8 +1,8 @@
 // A TO8 running Ostra's built-in firmware, for the firmware's machine tests: the images loaded
-// and patched as start-up does, frames run with the 50 Hz tick, keys typed one event a frame
-// through the keyboard's event queue as a French AZERTY keyboard types them, small programs
-// assembled against firmware/ostra.inc, and the text screen read back through the firmware's
-// own font.
+// and patched as start-up does, frames run (50 a second of TO8 time), keys typed one event a
+// frame through the keyboard's event queue as a French AZERTY keyboard types them, small
+// programs assembled against firmware/ostra.inc, and the text screen read back through the
+// firmware's own font.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -43,11 +43,16 @@ struct FirmwareMachine : MachineTest {
     std::vector<std::string> rows() const;
 };
 
+// The bytes `source` assembles to (ostra.inc may be INCLUDEd), from `base`, `size` of them
+// (0xFF where nothing is): a medium's contents.
+std::vector<uint8_t> assembled(const std::string &source, unsigned base, unsigned size);
 // The firmware's glyph of a Latin-1 character (8 point bytes), read from the loaded image.
 std::vector<uint8_t> firmware_glyph(uint8_t c);
 std::vector<uint8_t> firmware_cursor();
-// UTF-8 text to the firmware's character codes (ISO 8859-1) and back.
+// UTF-8 text to ISO 8859-1 and back (the screen's characters as the tests name them).
 std::string latin1(const std::string &utf8);
 std::string utf8(const std::string &latin1);
+// UTF-8 text as GETC gives it and PUTC takes it: an accented letter as $16, accent, letter.
+std::string to8_codes(const std::string &utf8);
 
 }  // namespace ostra::test

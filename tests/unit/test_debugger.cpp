@@ -353,10 +353,10 @@ TEST_F(DebuggerTest, ABreakpointLeavesEveryRegisterAndCellAsItWas) {
 TEST_F(DebuggerTest, ClearBreakpointAndTheKeysBoxShowIt) {
     bkpt_pc = 0xE806;
     keys_debugger();
-    EXPECT_EQ(std::string(keys_box).substr(0, 17), "Breakpoint: E806\n");
+    EXPECT_EQ(std::string(keys_box).substr(0, 22), "Point d'arrêt : E806\n");
     EXPECT_EQ(clear_breakpoint(), 2);
     EXPECT_EQ(bkpt_pc, -1);
-    EXPECT_EQ(std::string(keys_box).substr(0, 17), "Breakpoint: none\n");
+    EXPECT_EQ(std::string(keys_box).substr(0, 23), "Point d'arrêt : aucun\n");
     code(CODE, {0x20, 0xFE});  // BRA *
     PC = 0xE806;
     checkbkpt();
@@ -465,16 +465,16 @@ TEST_F(DebuggerTest, ViewsShowTheKnownState) {
         const char *mapping;
     };
     const Case cases[] = {
-        {0x0010, "0010: ROM bank 0, cell 0010"},
-        {0x4000, "4000: RAM bank 0, cell 0000"},
-        {0x6100, "6100: RAM bank 1, cell 0100"},
-        {0xA123, "A123: RAM bank 2, cell 0123"},
-        {0xE7C7, "E7C7: monitor bank 0, cell 07C7"},
+        {0x0010, "0010 : banque ROM 0, case 0010"},
+        {0x4000, "4000 : banque RAM 0, case 0000"},
+        {0x6100, "6100 : banque RAM 1, case 0100"},
+        {0xA123, "A123 : banque RAM 2, case 0123"},
+        {0xE7C7, "E7C7 : banque du moniteur 0, case 07C7"},
     };
     for (const Case &c : cases) EXPECT_EQ(mapping_of(c.adr), c.mapping);
     MAPPER[0] = EXT;
-    EXPECT_EQ(mapping_of(0x0FFF), "0FFF: cartridge bank, cell 0FFF");
-    EXPECT_EQ(byte_at(0xE7C7), "byte FF");
+    EXPECT_EQ(mapping_of(0x0FFF), "0FFF : banque de la cartouche, case 0FFF");
+    EXPECT_EQ(byte_at(0xE7C7), "octet FF");
 }
 
 TEST_F(DebuggerTest, AddressFieldMustHoldAHexadecimalAddress) {
@@ -492,6 +492,28 @@ TEST_F(DebuggerTest, AddressFieldMustHoldAHexadecimalAddress) {
         unsigned adr = 0x5555;
         EXPECT_EQ(parse_address(c.field, &adr), c.valid) << '"' << c.field << '"';
         EXPECT_EQ(adr, c.valid ? c.adr : 0x5555u) << '"' << c.field << "\" changes nothing when invalid";
+    }
+}
+
+// The screen preview ends on Space or on Escape, once the key is let go (Escape would close the
+// debugger else).
+TEST_F(DebuggerTest, ScreenPreviewEndsOnSpaceOrEscapeLetGo) {
+    struct Case {
+        HeldKey key;
+        int held_from, held_polls;
+    };
+    static Case now;
+    static int poll;
+    const Case cases[] = {{HeldKey::space, 5, 3}, {HeldKey::escape, 7, 4}};
+    key_held = [](HeldKey k) {
+        poll++;
+        return k == now.key && poll >= now.held_from && poll < now.held_from + now.held_polls;
+    };
+    for (const Case &c : cases) {
+        now = c;
+        poll = 0;
+        EXPECT_EQ(preview(), 2);
+        EXPECT_GE(poll, c.held_from + c.held_polls) << "waited for the key to be let go";
     }
 }
 

@@ -1,7 +1,7 @@
 // The firmware's keyboard: the line editor on the French layout (Shift, Caps Lock, AltGr, the
-// accents and the dead keys, Backspace, Entrée, the room in the buffer), the character of each
-// special key, the auto-repeat kept by the timer, and KEYDOWN. Keys go through the keyboard's
-// event queue one event a frame, as the host delivers them.
+// accents as $16, accent, letter, the dead keys, Backspace, Entrée, the room in the buffer),
+// GETC's code of each special key, KTST, the auto-repeat kept by the timer, and KEYDOWN. Keys
+// go through the keyboard's event queue one event a frame, as the host delivers them.
 #include <allegro.h>
 
 #include <string>
@@ -28,7 +28,8 @@ void type_parts(FirmwareMachine &m, const std::vector<std::string> &parts) {
 const char *LINE_PROGRAM = R"(
         INCLUDE ostra.inc
         ORG     $7000
-        JSR     CLS
+        LDB     #C_CLEAR
+        JSR     PUTC
         LDX     #$7100
         LDB     $70F0
         JSR     GETLINE
@@ -69,23 +70,28 @@ TEST_F(FirmwareKeyboard, LineEditorReadsWhatIsTyped) {
         frames(10);
         type_parts(*this, c.typed);
         ASSERT_TRUE(run_until([] { return RAM[1][0x10FF] == 0xAA; }, 50));
-        const std::string expected = latin1(c.line);
+        const std::string expected = to8_codes(c.line);
         std::string got;
         for (int i = 0; RAM[1][0x1100 + i] != 0 && i < 64; i++) got += char(RAM[1][0x1100 + i]);
-        EXPECT_EQ(utf8(got), c.line);
+        EXPECT_EQ(got, expected);
         EXPECT_EQ(RAM[1][0x10FE], expected.size());
         EXPECT_EQ(row(0), c.line) << "the line as typed on screen";
     }
 }
 
-// Every character GETKEY returns, in order, from $7100; their count at $70FF.
+// Every code GETC returns, in order, from $7100; their count at $70FF. KTST's carry (a key
+// held) at $70FE.
 const char *KEYS_PROGRAM = R"(
         INCLUDE ostra.inc
         ORG     $7000
         CLR     $70FF
         LDX     #$7100
-loop    JSR     GETKEY
-        STA     ,X+
+loop    JSR     KTST
+        TFR     CC,A
+        STA     $70FE
+        JSR     GETC
+        BCC     loop
+        STB     ,X+
         INC     $70FF
         BRA     loop
 )";
@@ -94,7 +100,8 @@ std::vector<uint8_t> keys_read() {
     return std::vector<uint8_t>(RAM[1] + 0x1100, RAM[1] + 0x1100 + RAM[1][0x10FF]);
 }
 
-// Keys that type no glyph: what GETKEY gives for them (ostra.inc's C_ codes).
+// Keys that type no glyph: what GETC gives for them (ostra.inc's C_ codes), Control with a
+// letter its code 1-26 (Ctrl-C 3).
 TEST_F(FirmwareKeyboard, SpecialKeysGiveTheirCodes) {
     load_program(KEYS_PROGRAM);
     start_at(0x7000);
@@ -105,21 +112,24 @@ TEST_F(FirmwareKeyboard, SpecialKeysGiveTheirCodes) {
     press(KEY_C);
     key_event(KEY_LCONTROL | REL);
     frames(2);
-    EXPECT_EQ(keys_read(), (std::vector<uint8_t>{0x1C, 0x1D, 0x1E, 0x1F, 0x81, 0x84, 0x09, 0x7F, 0x08, 0x0D, 0x0D,
+    EXPECT_EQ(keys_read(), (std::vector<uint8_t>{0x08, 0x09, 0x0B, 0x0A, 0x90, 0x93, 0x09, 0x1D, 0x08, 0x0D, 0x0D,
                                                  '7', 0x03}));
 }
 
-// A key held repeats after 30 ticks, then every 4; its release stops it. Held for 62 ticks:
-// the press, then ticks 30, 34, ... 62.
-TEST_F(FirmwareKeyboard, HeldKeyRepeats) {
+// A key held repeats after 6 ticks of 100 ms, then at every tick; its release stops it.
+// Held for 62 frames (12 ticks and a frame or two): the press, then ticks 6 to 12. KTST tells
+// while it is held.
+TEST_F(FirmwareKeyboard, HeldKeyRepeatsAndKtstTellsIt) {
     load_program(KEYS_PROGRAM);
     start_at(0x7000);
     frames(2);
+    EXPECT_EQ(RAM[1][0x10FE] & 1, 0u) << "no key held";
     key_event(KEY_Q);
     frames(61);
+    EXPECT_EQ(RAM[1][0x10FE] & 1, 1u) << "a key held";
     key_event(KEY_Q | REL);
     frames(40);
-    EXPECT_EQ(keys_read(), std::vector<uint8_t>(10, 'q'));
+    EXPECT_EQ(keys_read(), std::vector<uint8_t>(8, 'q'));
 }
 
 // KEYDOWN: the code of the key held ($70F0) and the carry ($70F1, bit 0).

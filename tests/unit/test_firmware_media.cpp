@@ -19,13 +19,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The bytes `source` assembles to, from `base`, `size` of them (0xFF where nothing is).
-Bytes assembled(const std::string &source, unsigned base, unsigned size) {
-    const auto r = asm6809::assemble(source, "<medium>", std::string(OSTRA_SOURCE_DIR) + "/firmware");
-    for (const auto &e : r.errors) ADD_FAILURE() << e.text();
-    return r.range(base, size);
-}
-
 // A program that shows `text` and stays, assembled at `org` behind `head` (the signature).
 std::string showing(const std::string &head, unsigned org, const std::string &text) {
     char buf[64];
@@ -37,17 +30,22 @@ std::string showing(const std::string &head, unsigned org, const std::string &te
 
 const std::string SIGNED = "        FCC     \"OSTRA\"\n";
 
-// Boot sector: reads track 1 sector 3 into $7100 through RDSECT (its status at $70FE), then
+// Boot sector: reads track 1 sector 3 into $7100 through DKCO (its status at $70FE), then
 // says so.
 Bytes boot_sector() {
     return assembled(R"(
         INCLUDE ostra.inc
         ORG     BOOTSECT
         FCC     "OSTRA"
-        LDA     #1
-        LDB     #3
+        LDD     #$0203          ; read, sector 3
+        STA     DK.OPC
+        STB     DK.SEC
+        LDD     #1
+        STD     DK.TRK
         LDX     #$7100
-        JSR     RDSECT
+        STX     DK.BUF
+        JSR     DKCO
+        LDA     DK.STA
         STA     $70FE
         LDX     #text
         JSR     PUTS
@@ -187,44 +185,60 @@ TEST_F(FirmwareMedia, StartScreenEntriesStartTheirMediumOrSaySoAndReturn) {
     }
 }
 
-// A signed cartridge starts at reset by itself; when it returns, the start screen comes.
+// A signed cartridge starts by itself after a cold reset, once the start screen has shown for a
+// second; when it returns, the start screen comes back.
 TEST_F(FirmwareMedia, SignedCartridgeStartsAtResetAndReturnsToTheMenu) {
     put_cartridge(assembled(SIGNED + R"(
         INCLUDE ostra.inc
         ORG     CARTRUN
         INC     $70FF
-        LDX     #60
-wait    LDB     #1
-        JSR     WAIT
-        LEAX    -1,X
+        LDX     #0
+wait    LEAX    -1,X            ; about 5 frames
         BNE     wait
         RTS
 )", 0, 64));
     ColdReset();
-    frames(30);
+    ASSERT_TRUE(run_until([] { return RAM[1][0x10FF] != 0; }, 120));
     EXPECT_EQ(RAM[1][0x10FF], 1u) << "started once";
     EXPECT_FALSE(screen_has("Votre choix ?"));
-    EXPECT_TRUE(wait_for_text(" Votre choix ?"));
-    EXPECT_EQ(RAM[1][0x10FF], 1u);
+    EXPECT_TRUE(run_until([this] { return screen_has(" Votre choix ?") && (RAM[1][0x0019] & 0x04); }, 200));
+    frames(60);
+    EXPECT_EQ(RAM[1][0x10FF], 1u) << "not started again";
 }
 
-// RDSECT and WRSECT with the request in registers, through the emulator's sector hooks:
-// status in A and the carry (both kept at $70FE, $70FF).
-struct SectorCase {
+// DKCO (and DKCONT, the same at $E004) on the request block DK.*: each operation and each
+// error, with DK.STA and the carry (kept at $70FE, $70FF), the buffer and the image file.
+struct DiskCase {
     const char *name;
-    bool write;
-    int face, track, sector;
+    int op, drive, track, sector;
     uint8_t status;
+    bool carry;
+    unsigned buffer = 0x7100;
+    int cartridge_space = 0;  // $E7E6 before the call
+    const char *entry = "DKCO";
 };
 
-const SectorCase SECTOR_CASES[] = {
-    {"read", false, 0, 1, 3, 0x00},       {"write", true, 0, 1, 4, 0x00},
-    {"track 80", false, 0, 80, 1, 0x10},  {"sector 17", true, 0, 0, 17, 0x10},
-    {"a face with no disk", false, 1, 0, 1, 0x04}, {"a check sum error", false, 0, 1, 5, 0x08},
+const DiskCase DISK_CASES[] = {
+    {"read", 0x02, 0, 1, 3, 0x00, false},
+    {"read through DKCONT", 0x02, 0, 1, 3, 0x00, false, 0x7100, 0, "DKCONT"},
+    {"read into RAM in the cartridge space", 0x02, 0, 1, 3, 0x00, false, 0x1100, 0x65},
+    {"write", 0x08, 0, 1, 4, 0x00, false},
+    {"write and verify", 0x88, 0, 1, 6, 0x00, false},
+    {"reset: double density", 0x01, 0, 0, 0, 0x44, false},
+    {"head to track 0", 0x20, 0, 0, 0, 0x00, false},
+    {"head to track 5", 0x40, 0, 5, 0, 0x00, false},
+    {"double density", 0x10, 0, 0, 0, 0x00, false},
+    {"single density: not served", 0x04, 0, 0, 0, 0x10, true},
+    {"an operation that is none", 0x03, 0, 0, 1, 0x10, true},
+    {"track 80", 0x02, 0, 80, 1, 0x10, true},
+    {"sector 17", 0x08, 0, 0, 17, 0x10, true},
+    {"a face with no disk", 0x02, 1, 0, 1, 0x04, true},
+    {"drive 4, the RAM disk: not served", 0x02, 4, 0, 1, 0x10, true},
+    {"a check sum error", 0x02, 0, 1, 5, 0x08, true},
 };
 
-TEST_F(FirmwareMedia, SectorRoutinesGoThroughTheHooks) {
-    for (const SectorCase &c : SECTOR_CASES) {
+TEST_F(FirmwareMedia, DkcoServesEachOperationAndAnswersEachError) {
+    for (const DiskCase &c : DISK_CASES) {
         SCOPED_TRACE(c.name);
         power_on();
         const std::string disk = temp_dir() + "/d.sap";
@@ -232,35 +246,83 @@ TEST_F(FirmwareMedia, SectorRoutinesGoThroughTheHooks) {
         img.bytes[SapImage::offset(1, 5) + 20] ^= 0x40;
         img.write(disk);
         LoadSAP(disk.c_str(), 0);
-        char source[512];
+        char source[640];
         std::snprintf(source, sizeof source, R"(
         INCLUDE ostra.inc
         ORG     $7000
+        LDA     #$%02X
+        STA     $E7E6
+        LDA     #$%02X
+        STA     DK.OPC
         LDA     #%d
-        STA     DKFACE
+        STA     DK.DRV
+        LDD     #%d
+        STD     DK.TRK
         LDA     #%d
-        LDB     #%d
-        LDX     #$7100
+        STA     DK.SEC
+        LDX     #$%04X
+        STX     DK.BUF
         JSR     %s
-        STA     $70FE
         TFR     CC,A
         STA     $70FF
+        LDA     DK.STA
+        STA     $70FE
         BRA     *
-)", c.face, c.track, c.sector, c.write ? "WRSECT" : "RDSECT");
+)", c.cartridge_space, c.op, c.drive, c.track, c.sector, c.buffer, c.entry);
         load_program(source);
+        cell *buffer_cells = c.cartridge_space ? RAM[5] + 0x3100 : RAM[1] + 0x1100;
         Bytes buffer(256);
-        for (int i = 0; i < 256; i++) buffer[i] = RAM[1][0x1100 + i] = uint8_t(i * 5 + 1);
+        for (int i = 0; i < 256; i++) buffer[i] = buffer_cells[i] = uint8_t(i * 5 + 1);
+        RAM[1][0x10FE] = 0xEE;
         start_at(0x7000);
         frames(3);
         EXPECT_EQ(RAM[1][0x10FE], c.status);
-        EXPECT_EQ(RAM[1][0x10FF] & 1, c.status ? 1u : 0u) << "carry";
-        const Bytes in_memory(RAM[1] + 0x1100, RAM[1] + 0x1200);
-        if (!c.write && c.status == 0) EXPECT_TRUE(in_memory == img.plain(c.track, c.sector));
-        else EXPECT_TRUE(in_memory == buffer) << "the buffer is untouched";
+        EXPECT_EQ(RAM[1][0x10FF] & 1, c.carry ? 1u : 0u) << "carry";
+        const Bytes in_memory(buffer_cells, buffer_cells + 256);
+        const bool read = c.op == 0x02 && !c.carry, written = (c.op & 0x7F) == 0x08 && !c.carry;
+        if (read) {
+            EXPECT_TRUE(in_memory == img.plain(c.track, c.sector));
+        } else {
+            EXPECT_TRUE(in_memory == buffer) << "the buffer is untouched";
+        }
         SapImage expected = img;
-        if (c.write && c.status == 0) expected.put_record(c.track, c.sector, buffer);
+        if (written) expected.put_record(c.track, c.sector, buffer);
         EXPECT_TRUE(read_file(disk) == expected.bytes);
+        if (c.op == 0x40) {
+            EXPECT_EQ(RAM[1][0x0052], 5u) << "TRACK0";
+        }
     }
+}
+
+// Format (DK.OPC 0, and DKFMT): every sector of the face written with $E5 from DK.BUF.
+TEST_F(FirmwareMedia, FormatWritesEverySectorBlank) {
+    const std::string disk = temp_dir() + "/d.sap";
+    SapImage img(80);
+    img.write(disk);
+    LoadSAP(disk.c_str(), 0);
+    load_program(R"(
+        INCLUDE ostra.inc
+        ORG     $7000
+        CLR     DK.OPC
+        CLR     DK.DRV
+        LDX     #$7100
+        STX     DK.BUF
+        JSR     DKCO
+        TFR     CC,A
+        STA     $70FF
+        LDA     #$AA
+        STA     $70FE
+        BRA     *
+)");
+    start_at(0x7000);
+    ASSERT_TRUE(run_until([] { return RAM[1][0x10FE] == 0xAA; }, 200));
+    EXPECT_EQ(RAM[1][0x10FF] & 1, 0u);
+    SapImage formatted = SapImage::formatted(80);
+    const Bytes file = read_file(disk);
+    ASSERT_EQ(file.size(), formatted.bytes.size());
+    EXPECT_TRUE(std::equal(file.begin() + SapImage::HEADER, file.end(), formatted.bytes.begin() + SapImage::HEADER))
+        << "every record blank";
+    EXPECT_TRUE(std::all_of(RAM[1] + 0x1100, RAM[1] + 0x1200, [](cell c) { return c == 0xE5; }));
 }
 
 }  // namespace

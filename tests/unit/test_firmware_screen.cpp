@@ -1,5 +1,5 @@
 // The firmware's text screen: the start screen, drawn in the firmware's font and colours,
-// the blinking cursor kept by the 50 Hz timer, and the scrolling of the 40-column text.
+// the blinking cursor kept by the timer's tick, and the scrolling of the 40-column text.
 #include <allegro.h>
 
 #include <string>
@@ -17,7 +17,7 @@ using FirmwareScreen = FirmwareMachine;
 const std::vector<std::string> START_SCREEN = {
     "",
     " Ostra",
-    " Micrologiciel version 0.1",
+    " Micrologiciel version 0.2",
     "",
     " 1  Moniteur en langage machine",
     " 2  Démarrer la disquette du lecteur 0",
@@ -64,7 +64,8 @@ TEST_F(FirmwareScreen, StartScreenIsTheMenuInTheFirmwaresFont) {
     EXPECT_EQ(GE7DD & 0x0F, 4u) << "a blue border";
 }
 
-// The cursor after the prompt: shown, then hidden and shown again every 16 ticks.
+// The cursor after the prompt: shown, then hidden and shown again every 3 ticks of 100 ms
+// (5 frames each).
 TEST_F(FirmwareScreen, CursorBlinksWithTheTimer) {
     const std::vector<uint8_t> cursor = firmware_cursor();
     auto shown = [&] {
@@ -72,6 +73,8 @@ TEST_F(FirmwareScreen, CursorBlinksWithTheTimer) {
             if (RAM[0][0x2000 + 320 * 10 + 15 + 40 * i] != cursor[i]) return false;
         return true;
     };
+    // It shows as the wait begins, then turns every 3 ticks.
+    EXPECT_TRUE(shown());
     std::vector<int> changes;
     bool was = shown();
     for (int f = 0; f < 100; f++) {
@@ -79,10 +82,9 @@ TEST_F(FirmwareScreen, CursorBlinksWithTheTimer) {
         if (shown() != was) changes.push_back(f);
         was = shown();
     }
-    // It shows from the first frame of the wait, then turns every 16 ticks.
     ASSERT_GE(changes.size(), 5u);
-    EXPECT_EQ(changes[0], 0);
-    for (size_t i = 2; i < changes.size(); i++) EXPECT_EQ(changes[i] - changes[i - 1], 16) << i;
+    // (3 ticks of 100,000 cycles are 15.02 frames of 19,968.)
+    for (size_t i = 1; i < changes.size(); i++) EXPECT_NEAR(changes[i] - changes[i - 1], 15, 1) << i;
 }
 
 // 30 lines written from row 0: the first 6 have scrolled off the top, the last row is blank.
@@ -90,28 +92,42 @@ TEST_F(FirmwareScreen, TextScrollsUpAtTheBottom) {
     load_program(R"(
         INCLUDE ostra.inc
         ORG     $7000
-        JSR     CLS
-        LDB     #1
+        LDB     #C_CLEAR
+        JSR     PUTC
+        LDA     #1
 next    LDX     #text
         JSR     PUTS
-        TFR     B,A
-        JSR     PUTHEX
-        LDA     #C_RETURN
+        PSHS    A               ; two decimal digits
+        TFR     A,B
+        CLRA
+tens    CMPB    #10
+        BLO     units
+        SUBB    #10
+        INCA
+        BRA     tens
+units   ADDD    #$3030
+        EXG     A,B
         JSR     PUTC
-        INCB
-        CMPB    #31
+        EXG     A,B
+        JSR     PUTC
+        LDX     #newline
+        JSR     PUTS
+        PULS    A
+        INCA
+        CMPA    #31
         BNE     next
         LDA     #$AA
         STA     $70FF
         BRA     *
 text    FCC     "Ligne "
         FCB     0
+newline FCB     C_RETURN,C_DOWN,0
 )");
     start_at(0x7000);
     ASSERT_TRUE(run_until([] { return RAM[1][0x10FF] == 0xAA; }));
     for (int r = 0; r < 24; r++) {
         char expected[16];
-        std::snprintf(expected, sizeof expected, "Ligne %02X", r + 7);
+        std::snprintf(expected, sizeof expected, "Ligne %02d", r + 7);
         EXPECT_EQ(row(r), expected) << "row " << r;
     }
     EXPECT_EQ(row(24), "");
@@ -125,8 +141,8 @@ TEST_F(FirmwareScreen, TextModeAfterAProgramDrawsTheWholeScreenAgain) {
         INCLUDE ostra.inc
         ORG     $7000
         LDA     #$7B
-        LDB     #0
-        JSR     SETMODE
+        STA     $E7DC
+        CLR     $E7DD
         LDX     #$4000
 fill    LDA     #$12
         STA     ,X+

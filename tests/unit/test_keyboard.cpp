@@ -333,5 +333,65 @@ TEST_F(KeyboardTest, KeysTypedAtABreakpointStayTheDebuggers) {
     GenericAllegro_RemoveKeyboard();
 }
 
+// The symbolic keyboard on a US layout: the host's key events and the characters Allegro
+// reports for them, as the X event thread gets them, and the TO8 codes that reach the key
+// cell, Shift and AltGr of the TO8 pressed and let go around each key as the French layout
+// needs.
+TEST_F(KeyboardTest, SymbolicKeysTypeTheCharactersOfTheHostLayout) {
+    // An event: a raw key (press or release); with a character, the one Allegro reports
+    // after the press (0: none, as for a dead key).
+    struct Event {
+        int raw;
+        int c = -1;  // -1: no character callback at all (releases)
+    };
+    struct Case {
+        const char *name;
+        std::vector<Event> events;
+        std::vector<unsigned> typed;  // the TO8 codes of the key presses, in order
+        int shift_after;              // the TO8's Shift at the end
+    };
+    const int SHIFT = KEY_LSHIFT;
+    const Case cases[] = {
+        {"6 is Shift and the - key", {{KEY_6, '6'}, {KEY_6 | REL}}, {0x81}, 0},
+        {"M 6000, as typed on a QWERTY keyboard",
+         {{SHIFT}, {KEY_M, 'M'}, {KEY_M | REL}, {SHIFT | REL}, {KEY_SPACE, ' '}, {KEY_SPACE | REL},
+          {KEY_6, '6'}, {KEY_6 | REL}, {KEY_0, '0'}, {KEY_0 | REL}, {KEY_0, '0'}, {KEY_0 | REL}},
+         {0xCB, 0x34, 0x81, 0xC9, 0xC9}, 0},
+        {"a and A", {{KEY_A, 'a'}, {KEY_A | REL}, {SHIFT}, {KEY_A, 'A'}, {KEY_A | REL}, {SHIFT | REL}},
+         {0x2A, 0xAA}, 0},
+        {"@ with Shift held: Shift let go, AltGr and the 0 key, Shift back", {{SHIFT}, {KEY_2, '@'}, {KEY_2 | REL}},
+         {0xA8}, 1},
+        {"( with Shift held is the 5 key alone", {{SHIFT}, {KEY_9, '('}, {KEY_9 | REL}, {SHIFT | REL}}, {0x09}, 0},
+        {". is Shift and the ; key", {{KEY_STOP, '.'}, {KEY_STOP | REL}}, {0xBF}, 0},
+        {"Control and a letter: the key at its place", {{KEY_LCONTROL}, {KEY_A, 1}, {KEY_A | REL}}, {0x2A}, 0},
+        {"a dead key types nothing", {{KEY_QUOTE, 0}, {KEY_QUOTE | REL}, {KEY_B, 'b'}, {KEY_B | REL}}, {0x0F}, 0},
+        {"a press whose character never comes reaches nothing", {{KEY_QUOTE}, {KEY_QUOTE | REL}}, {}, 0},
+        {"the host's repeats of a held key type it once", {{KEY_6, '6'}, {KEY_6, '6'}, {KEY_6, '6'}, {KEY_6 | REL}},
+         {0x81}, 0},
+        {"the arrows stay at their place, Shift with them", {{SHIFT}, {KEY_LEFT, 0}, {KEY_LEFT | REL}}, {0x8D}, 1},
+        {"Backspace and Entrée at their place", {{KEY_BACKSPACE, 8}, {KEY_BACKSPACE | REL}, {KEY_ENTER, 13}},
+         {0x96, 0x46}, 0},
+    };
+    static std::vector<unsigned> typed;
+    for (const Case &c : cases) {
+        SetUp();
+        typed.clear();
+        reset_symbolic_keys();
+        KeyboardCallBack = [](int key, int release) {
+            KeyboardHandler(key, release);
+            if (!release && key != 42 && key != 54 && key != 184 && key != 29) typed.push_back(MON[1][KEY_CELL]);
+        };
+        for (const Event &e : c.events) {
+            symbolic_key_event(e.raw);
+            int k = e.raw & 0x7F;
+            if (e.c >= 0) symbolic_char(e.c, &k);
+        }
+        for (int frame = 0; frame < 40; frame++) pollKeyEvent();
+        EXPECT_EQ(typed, c.typed) << c.name;
+        EXPECT_EQ(kb_state & 0x005, c.shift_after) << c.name << ": the TO8's Shift and AltGr at the end";
+    }
+    KeyboardCallBack = KeyboardHandler;
+}
+
 }  // namespace
 }  // namespace ostra::test

@@ -101,5 +101,36 @@ TEST_F(MenusTest, WindowOptionsArePresetFromTheSettingsAndReadBack) {
     settings = Settings();
 }
 
+// The keyboard's mode: shown as the settings ask (symbolic when none is chosen, the X layout
+// here being none); a mode other than the one shown is chosen, the one shown changes nothing.
+TEST_F(MenusTest, KeyboardModeIsShownAndChosen) {
+    constexpr int POSITIONAL = 21, SYMBOLIC = 22;
+    struct Case {
+        const char *setting;
+        bool shown_symbolic;
+        bool pick_symbolic;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"", true, true, ""},  // left to the layout
+        {"", true, false, "positional"},
+        {"positional", false, true, "symbolic"},
+        {"symbolic", true, true, "symbolic"},
+        {"positional", false, false, "positional"},
+    };
+    for (const Case &c : cases) {
+        settings.keyboard = c.setting;
+        preset_options();
+        EXPECT_EQ(bool(menudial2[SYMBOLIC].flags & D_SELECTED), c.shown_symbolic) << '"' << c.setting << '"';
+        EXPECT_EQ(bool(menudial2[POSITIONAL].flags & D_SELECTED), !c.shown_symbolic) << '"' << c.setting << '"';
+        menudial2[SYMBOLIC].flags &= ~D_SELECTED;
+        menudial2[POSITIONAL].flags &= ~D_SELECTED;
+        menudial2[c.pick_symbolic ? SYMBOLIC : POSITIONAL].flags |= D_SELECTED;
+        read_back_options();
+        EXPECT_EQ(settings.keyboard, c.after) << '"' << c.setting << '"';
+    }
+    settings = Settings();
+}
+
 }  // namespace
 }  // namespace ostra::test

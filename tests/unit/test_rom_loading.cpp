@@ -98,7 +98,7 @@ TEST_F(RomLoading, AnythingButARegularFileIsNamedAsMissing) {
 // (said on standard output unless --builtin-firmware asked for it).
 TEST_F(RomLoading, FirmwareComesFromTheFolderOrIsBuiltIn) {
     const std::string line =
-        "No bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ to run TO8 "
+        "ostra: no bios/ folder: starting Ostra's built-in firmware (put the six TO8 ROM images in bios/ to run TO8 "
         "software)\n";
     const struct {
         const char *bios;

@@ -52,16 +52,18 @@ TEST_F(SettingsFileTest, FileIsReadAsTheOptionsReadTheirValues) {
         const char *why;   // the reason after "PATH: ", or null when the file is taken
         const char *kept;  // the kept settings after reading (those of the defaults when refused)
     };
-    const char *defaults = "unpaced=no sound=yes border=no scale=1 fullscreen=no disk-folder= k7-folder= "
-                           "m7-folder= screenshot-folder= ";
+    const char *defaults = "unpaced=no sound=yes border=no scale=0 fullscreen=no disk-folder= k7-folder= "
+                           "m7-folder= screenshot-folder= keyboard= ";
     const Case cases[] = {
         {"", nullptr, defaults},
-        {"scale = 3\nborder = yes\nsound = off\nunpaced=1\n# a comment\n\ndisk-folder = /tmp/mes disques\n",
+        {"scale = 3\nborder = yes\nsound = off\nunpaced=1\n# a comment\n\ndisk-folder = /tmp/mes disques\n"
+         "keyboard = symbolic\n",
          nullptr,
          "unpaced=yes sound=no border=yes scale=3 fullscreen=no disk-folder=/tmp/mes disques k7-folder= "
-         "m7-folder= screenshot-folder= "},
+         "m7-folder= screenshot-folder= keyboard=symbolic "},
         {"scale = 9\n", "scale = 9: must be 3 or less, not 9", defaults},
-        {"scale = 0\n", "scale = 0: must be 1 or more, not 0", defaults},
+        {"scale = -1\n", "scale = -1: must be 0 or more, not -1", defaults},
+        {"keyboard = qwerty\n", "keyboard = qwerty: 'qwerty' is none of positional|symbolic", defaults},
         {"scale = deux\n", "scale = deux: 'deux' is not a whole number", defaults},
         {"border = yes\nfullscreen = peut-être\n", "fullscreen = peut-être: 'peut-être' is not yes or no", defaults},
         {"bordure = oui\n", "bordure = oui: unknown setting", defaults},

@@ -45,6 +45,26 @@ TEST(WindowViewTest, WindowAndFullScreenGeometry) {
     }
 }
 
+// The largest scale whose window fits the screen, the border counted when it is shown.
+TEST(WindowViewTest, LargestScaleThatFitsTheScreen) {
+    struct Case {
+        bool border;
+        int screen_w, screen_h;
+        int scale;
+    };
+    const Case cases[] = {
+        {false, 1920, 1200, 3}, {true, 1920, 1200, 2},  // 2112 x 1392 does not fit
+        {false, 1280, 1024, 2}, {true, 1280, 1024, 1},  // 1408 wide with the border
+        {false, 1280, 800, 2},                          // exactly 1280 x 800
+        {false, 1279, 800, 1}, {false, 1024, 768, 1},
+        {false, 800, 600, 1},  {false, 320, 200, 1},    // smaller than the picture: still 1
+        {true, 2112, 1392, 3}, {false, 0, 0, 3},        // a screen of unknown size
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(largest_window_scale(c.border, c.screen_w, c.screen_h), c.scale)
+            << c.screen_w << " x " << c.screen_h << (c.border ? " with the border" : "");
+}
+
 // The TO8 sees the same position at every scale; over the border, the picture's edge.
 TEST(WindowViewTest, HostPositionsInFrameBufferPixels) {
     struct Case {
