@@ -60,6 +60,13 @@ constexpr int WAIT_HALT = 2;  // HCF: nothing but a reset starts the processor a
 // never holds either.
 extern uint32_t run_limit;
 extern uint32_t attend_at;
+// The cycle at which the gate array's line bit (bit 5 of 0xE7E7, set over the 40 cycles of a
+// line's picture) next changes while the frame loop runs a span of lines, UINT32_MAX outside
+// one. The instruction loops make the change themselves, through beam_reached, at the first
+// instruction boundary at or past that cycle, as the frame loop would between two stretches;
+// the change reads and writes nothing of the processor.
+extern uint32_t beam_at;
+void beam_reached(uint32_t now);
 
 using handler = void (*)();
 extern handler PFONCT[256];    // page 0

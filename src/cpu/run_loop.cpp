@@ -145,21 +145,28 @@ struct Registers : Cpu {
     } while (0)
 
 stretch:
+    if (r.cl >= beam_at) beam_reached(r.cl);
     if (r.cl >= run_limit) {
         r.give();
         return;
     }
     // The bytes left in the fetch page's span bound the cycles the stretch may run without
     // looking at PC (an instruction takes a cycle per byte at least); an instruction in the last
-    // bytes of a page, read from a copy of them, runs alone.
+    // bytes of a page, read from a copy of them, runs alone. The line bit's next change ends
+    // it too.
+    // The page is read field by field: a copy of the whole struct just after its last field was
+    // stored would wait for the store to retire (a store to load forwarding failure).
     if (r.PC - fetch_page.first >= fetch_page.span) look_up_fetch_page(r.PC);
-    if (const unsigned offset = r.PC - fetch_page.first; offset < fetch_page.span) {
-        const uint32_t ahead = fetch_page.span - offset;
-        fetch_page.straight_until = run_limit - r.cl > ahead ? r.cl + ahead : run_limit;
+    r.fetch_page.origin = fetch_page.origin;
+    r.fetch_page.first = fetch_page.first;
+    r.fetch_page.span = fetch_page.span;
+    if (const unsigned offset = r.PC - r.fetch_page.first; offset < r.fetch_page.span) {
+        const uint32_t ahead = r.fetch_page.span - offset;
+        const uint32_t limit = beam_at < run_limit ? beam_at : run_limit;
+        r.fetch_page.straight_until = limit - r.cl > ahead ? r.cl + ahead : limit;
     } else {
-        fetch_page.straight_until = r.cl + 1;
+        r.fetch_page.straight_until = r.cl + 1;
     }
-    r.fetch_page = fetch_page;
     DISPATCH;
 
     // Every opcode's body; the prefixes dispatch on the second byte through their page's table,

@@ -24,6 +24,7 @@
 #include "hw/pointer.h"
 #include "hw/sound.h"
 #include "hw/video.h"
+#include "cpu_cases.h"
 #include "machine.h"
 
 namespace ostra::test {
@@ -42,7 +43,30 @@ struct Stream {
     }
 };
 
-// The machine after each frame from the stream's start, as a save state and the picture.
+// The chips, the picture and the hooks as a run starts, then the cold reset, on the banks as
+// they are; the picture is returned.
+BITMAP *start_machine() {
+    reset_palettes();
+    reset_sound();
+    screen_refresh = -1;
+    SetupGraph();
+    InitPointer();
+    InitKeyboard();
+    patch_rom_hooks();
+    BITMAP *picture = clear_frame_buffer(0);
+    ColdReset();
+    return picture;
+}
+
+// The machine after one frame, as a save state and the picture.
+std::vector<uint8_t> frame_made(BITMAP *picture) {
+    run_frame();
+    std::vector<uint8_t> machine = encode_state();
+    machine.insert(machine.end(), picture->line[0], picture->line[0] + 640 * 400);
+    return machine;
+}
+
+// The machine after each frame from the stream's start.
 std::vector<std::vector<uint8_t>> frames_from(uint32_t seed, int breakpoint) {
     reset_machine();
     Stream stream{seed};
@@ -54,27 +78,67 @@ std::vector<std::vector<uint8_t>> frames_from(uint32_t seed, int breakpoint) {
     fill(EXT, BANK_CELLS);
     for (cell *b : MON) fill(b, MON_CELLS);
     for (cell *b : MON) b[0x1FFC] = b[0x1FFD] = 0x12;  // NOPs below the reset vector
-    reset_palettes();
-    reset_sound();
-    screen_refresh = -1;
-    SetupGraph();
-    InitPointer();
-    InitKeyboard();
-    patch_rom_hooks();
-    BITMAP *picture = clear_frame_buffer(0);
-    ColdReset();
+    BITMAP *picture = start_machine();
     bkpt_pc = breakpoint;
     std::vector<std::vector<uint8_t>> machines;
     for (int f = 0; f < FRAMES; f++) {
-        run_frame();
-        std::vector<uint8_t> machine = encode_state();
-        machine.insert(machine.end(), picture->line[0], picture->line[0] + 640 * 400);
-        machines.push_back(machine);
+        machines.push_back(frame_made(picture));
         // The next frame from another address, with the stack in RAM.
         PC = stream.next() << 8 | stream.next();
         S = 0x6000 + ((stream.next() << 8 | stream.next()) & 0x3FFF);
         wait = 0;
     }
+    bkpt_pc = NO_BREAKPOINT;
+    return machines;
+}
+
+// A program that reads the beam bits of $E7E7 all the time, by instructions of several
+// lengths and kinds (extended, indexed, a word over $E7E6-$E7E7), each sample stored in RAM
+// in turn, while the timer's interrupt, every 998 cycles, samples them too: what it stores
+// shows at which instruction boundaries the line bit changed, over lines of every phase.
+constexpr const char *BEAM_SAMPLER = R"(
+        org  $6100
+start   lds  #$9FF0
+        ldu  #$A000
+        ldy  #$E7E7
+        ldd  #997
+        std  $E7C6
+        lda  #$42
+        sta  $E7C5
+        andcc #$EF
+again   ldx  #$8000
+loop    lda  $E7E7
+        sta  ,x+
+        lda  ,y
+        sta  ,x+
+        mul
+        ldd  $E7E6
+        stb  ,x+
+        nop
+        lda  -8,y
+        cmpx #$9F00
+        blo  loop
+        bra  again
+irq     lda  $E7E7
+        sta  ,u+
+        cmpu #$C000
+        blo  ack
+        ldu  #$A000
+ack     tst  $E7C0
+        tst  $E7C6
+        rti
+)";
+
+std::vector<std::vector<uint8_t>> beam_samples(int breakpoint) {
+    reset_machine();
+    BITMAP *picture = start_machine();
+    const auto program = load_program(BEAM_SAMPLER);
+    const unsigned irq = program.symbols.at("irq");
+    for (cell *b : MON) b[0x1FF8] = irq >> 8, b[0x1FF9] = irq & 0xFF;
+    PC = program.symbols.at("start");
+    bkpt_pc = breakpoint;
+    std::vector<std::vector<uint8_t>> machines;
+    for (int f = 0; f < 4; f++) machines.push_back(frame_made(picture));
     bkpt_pc = NO_BREAKPOINT;
     return machines;
 }
@@ -86,6 +150,16 @@ TEST_F(MachineTest, LoopInLocalsMakesTheMachineOfTheLoopCheckingEachInstruction)
         for (int f = 0; f < FRAMES; f++)
             EXPECT_TRUE(in_locals[f] == checked[f]) << "seed " << seed << ", after frame " << f + 1;
     }
+}
+
+TEST_F(MachineTest, LoopInLocalsChangesTheBeamBitsAtTheBoundariesOfTheCheckedLoop) {
+    const auto in_locals = beam_samples(NO_BREAKPOINT);
+    const auto checked = beam_samples(UNREACHABLE_BREAKPOINT);
+    for (size_t f = 0; f < in_locals.size(); f++) EXPECT_TRUE(in_locals[f] == checked[f]) << "after frame " << f + 1;
+    int in_picture = 0, in_border = 0;
+    for (int a = 0x2000; a < 0x3F00; a++) (RAM[1][a] & 0x20 ? in_picture : in_border)++;
+    EXPECT_GT(in_picture, 500) << "samples of the line bit set";
+    EXPECT_GT(in_border, 500) << "and clear";
 }
 
 }  // namespace
