@@ -8,6 +8,10 @@
 // look at or change anything; a chip's access (a write that reaches map8: the I/O page, the
 // ROM bank select, ROM; a read of the MC6846) sees the cycle count, and may end the stretch.
 // A write into video memory draws with neither: the drawing reads nothing of the processor.
+// The indexed postbytes are labels of their own, from the postbyte grid, shared by every
+// indexed opcode: each such opcode jumps to its postbyte's form, which forms the address and
+// jumps back to the opcode's body (a copy of the forms in each of the 60 indexed opcodes made
+// the function six times as large, and no faster).
 #include "cpu/run_loop.h"
 
 #include "core/hooks.h"
@@ -83,19 +87,10 @@ struct Registers : Cpu {
         return v;
     }
 
-    // Indexed: the postbyte's form, chosen by a switch made from the postbyte grid.
-    unsigned ea_x() {
-        m = fetch8();
-#define ___ i_undoc
-#define CASE(code, form) \
-    case code: return form();
-#define CASE_ROW(high, ...) ROW_OF_16(CASE, high, __VA_ARGS__)
-        switch (m) { INDEXED_POSTBYTES(CASE_ROW) }
-#undef CASE_ROW
-#undef CASE
-#undef ___
-        return M;
-    }
+    // Indexed: the loop forms the address before the instruction's body runs (run_in_locals'
+    // postbyte labels), so that the body finds it in M. The handlers on `cpu` form it as their
+    // first step too (ea_x in cpu/handlers.cpp): nothing of a body comes before it.
+    unsigned ea_x() const { return M; }
 
 #define OUT_OF_LINE
 #include "cpu/fetch.inc"
@@ -110,20 +105,32 @@ struct Registers : Cpu {
 #undef OUT_OF_LINE
 };
 
+// The handler names give the addressing mode by their last letter, x for indexed
+// (cpu/opcode_map.h); the prefixes' CODE10xx and CODE11xx are no mode.
+template <size_t N>
+constexpr bool indexed_form(const char (&name)[N]) {
+    return N > 2 && name[N - 2] == 'x' && name[N - 3] != 'x';
+}
+static_assert(indexed_form("LDAx") && indexed_form("LEAXx") && !indexed_form("CODE10xx") && !indexed_form("LDAi"));
+
 }  // namespace
 
 // Flattened: every call to a member above is inlined, so that no member's address leaves the
 // loop. Between two instructions the loop compares cl with the stretch's end alone; at the
 // end it looks the next stretch up as the frame loop's stretches always have.
 [[gnu::flatten]] void run_in_locals() {
+    // Each page's bodies, and the postbyte forms of the indexed mode.
 #define LABEL_ADDRESS(code, name) &&code,
 #define ADDRESS_ROW(page, high, ...) ROW_OF_16(LABEL_ADDRESS, page##high, __VA_ARGS__)
 #define PAGE0_ROW(high, ...) ADDRESS_ROW(page0_, high, __VA_ARGS__)
 #define PAGE2_ROW(high, ...) ADDRESS_ROW(page2_, high, __VA_ARGS__)
 #define PAGE3_ROW(high, ...) ADDRESS_ROW(page3_, high, __VA_ARGS__)
+#define POSTBYTE_ROW(high, ...) ADDRESS_ROW(postbyte_, high, __VA_ARGS__)
     static void *const page0[256] = {OPCODES_PAGE0(PAGE0_ROW)};
     static void *const page2[256] = {OPCODES_PAGE2(PAGE2_ROW)};
     static void *const page3[256] = {OPCODES_PAGE3(PAGE3_ROW)};
+    static void *const postbyte_forms[256] = {INDEXED_POSTBYTES(POSTBYTE_ROW)};
+#undef POSTBYTE_ROW
 #undef PAGE3_ROW
 #undef PAGE2_ROW
 #undef PAGE0_ROW
@@ -132,6 +139,7 @@ struct Registers : Cpu {
 
     Registers r;
     r.take();
+    void *indexed_body;  // the body that an indexed opcode's postbyte form goes on to
 
 #define DISPATCH               \
     do {                       \
@@ -169,12 +177,33 @@ stretch:
     }
     DISPATCH;
 
+    // The postbyte forms of the indexed mode, one piece for each postbyte, shared by every
+    // indexed opcode: the address formed in M, then the opcode's body.
+#define FORM(code, form)     \
+    code:                    \
+    r.form();                \
+    goto *indexed_body;
+#define FORM_ROW(high, ...) ROW_OF_16(FORM, postbyte_##high, __VA_ARGS__)
+#define ___ i_undoc
+    INDEXED_POSTBYTES(FORM_ROW)
+#undef ___
+#undef FORM_ROW
+#undef FORM
+
     // Every opcode's body; the prefixes dispatch on the second byte through their page's table,
     // an opcode that pages 2 and 3 do not define through page 0's, and a second prefix (rare)
-    // runs the handler on `cpu`, the state called out.
-#define BODY(code, name) \
-    code:                \
-    r.name();            \
+    // runs the handler on `cpu`, the state called out. An indexed opcode first goes through its
+    // postbyte's form, each opcode from a jump of its own, so that the host's predictor learns
+    // the postbytes that each opcode takes.
+#define BODY(code, name)                       \
+    code:                                      \
+    if (indexed_form(#name)) {                 \
+        indexed_body = &&code##_body;          \
+        r.m = r.fetch8();                      \
+        goto *postbyte_forms[r.m];             \
+    }                                          \
+    code##_body:                               \
+    r.name();                                  \
     NEXT;
 #define BODY_ROW(page, high, ...) ROW_OF_16(BODY, page##high, __VA_ARGS__)
 #define PAGE0_ROW(high, ...) BODY_ROW(page0_, high, __VA_ARGS__)
