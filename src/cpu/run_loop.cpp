@@ -10,7 +10,7 @@
 // A write into video memory draws with neither: the drawing reads nothing of the processor.
 // The indexed postbytes are labels of their own, from the postbyte grid, shared by every
 // indexed opcode: each such opcode jumps to its postbyte's form, which forms the address and
-// jumps back to the opcode's body (a copy of the forms in each of the 60 indexed opcodes made
+// jumps back to the opcode's body (a copy of the forms in each of the 62 indexed opcodes made
 // the function six times as large, and no faster).
 #include "cpu/run_loop.h"
 
