@@ -54,10 +54,6 @@ bool output_path_ok(const std::string &path, std::string &why) {
     return true;
 }
 
-bool png_name(const std::string &path) {
-    std::string e = std::filesystem::path(path).extension().string();
-    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-    return e == ".png";
-}
+bool png_name(const std::string &path) { return lower_extension(path) == "png"; }
 
 }  // namespace ostra

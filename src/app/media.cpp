@@ -28,15 +28,6 @@ bool fail(std::string &why, const std::string &reason) {
     return false;
 }
 
-std::string extension_of(const std::string &path) {
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string e = path.substr(dot + 1);
-    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-    return e;
-}
-
 long size_of(const std::string &path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
@@ -92,7 +83,7 @@ bool disk_ok(const std::string &path, long size, Refusal &r) {
 }
 
 bool cartridge_ok(const std::string &path, long size, Refusal &r) {
-    const bool rom = extension_of(path) == "rom";
+    const bool rom = lower_extension(path) == "rom";
     const long most = rom ? CARTRIDGE_LARGEST : MEMO7_LARGEST;
     if (size <= most) return true;
     return refused(r,
@@ -107,7 +98,7 @@ bool cartridge_ok(const std::string &path, long size, Refusal &r) {
 
 bool sort_media(Settings &s, std::string &why) {
     for (const std::string &path : s.media) {
-        const std::string e = extension_of(path);
+        const std::string e = lower_extension(path);
         std::string *slot = nullptr;
         if (disk_format_of(path)) {
             if (s.disk0.empty()) slot = &s.disk0;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -34,17 +36,6 @@ std::string host_reason(const char *what) {
     return errno ? std::string(what) + ": " + std::strerror(errno) : std::string(what);
 }
 
-// The whole buffer, through short writes and interrupted calls.
-bool write_all(int fd, const unsigned char *p, size_t n) {
-    while (n > 0) {
-        const ssize_t k = write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
 
 // The permissions a file made now gets: 0666 less the process's umask.
 mode_t new_file_mode() {
@@ -95,6 +86,26 @@ void sync_folder(const std::string &path) {
 }
 
 }  // namespace
+
+std::string lower_extension(const std::string &path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string e = path.substr(dot + 1);
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+    return e;
+}
+
+bool write_all(int fd, const unsigned char *p, size_t n) {
+    while (n > 0) {
+        const ssize_t k = write(fd, p, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
 
 const char *refusal_text(FileRefusal why) {
     switch (why) {

@@ -35,6 +35,14 @@ std::FILE *open_for_reading(const char *path, FileRefusal *why = nullptr);
 // (the superuser too); a missing file counts as protected.
 bool write_protected(const char *path);
 
+// The last part of the path's extension in lower case, without its dot ("sap" for
+// "disks/JEU.SAP"); empty when it has none.
+std::string lower_extension(const std::string &path);
+
+// The whole buffer written to fd, through short writes and interrupted calls; false with errno
+// telling why.
+bool write_all(int fd, const unsigned char *p, size_t n);
+
 // The whole content of a regular file; false with "cannot be opened", "is a folder", ... or
 // the host's reason for a failed read.
 bool read_whole_file(const std::string &path, std::vector<unsigned char> &bytes, std::string &why);

@@ -26,13 +26,7 @@ std::vector<unsigned char> t2_pages;  // the whole T.2 image, pages one after th
 constexpr unsigned T2_UNLOCK1 = 0x0555, T2_UNLOCK2 = 0x02AA;
 constexpr unsigned T2_KEY1 = 0xAA, T2_KEY2 = 0x55, T2_SELECT = 0xC0, T2_READ_MODE = 0xF0;
 
-bool extension_is(const char *path, const char *ext) {
-    const std::string p(path), e = std::string(".") + ext;
-    if (p.size() < e.size()) return false;
-    for (size_t i = 0; i < e.size(); i++)
-        if (std::tolower(static_cast<unsigned char>(p[p.size() - e.size() + i])) != e[i]) return false;
-    return true;
-}
+bool extension_is(const char *path, const char *ext) { return lower_extension(path) == ext; }
 
 // Reads at most `most` bytes of the file; false when it cannot be read or holds more.
 bool read_image(const char *path, long most, std::vector<unsigned char> &bytes, FileRefusal *why) {

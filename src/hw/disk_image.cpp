@@ -22,15 +22,6 @@ bool fail(std::string &why, const std::string &reason) {
     return false;
 }
 
-std::string lower_extension(const std::string &path) {
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string e = path.substr(dot + 1);
-    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-    return e;
-}
-
 std::string size_text(long n) {
     std::string digits = std::to_string(n), s;
     for (size_t i = 0; i < digits.size(); i++) {

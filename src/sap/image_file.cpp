@@ -39,17 +39,6 @@ struct Descriptor {
     }
 };
 
-bool write_all(int fd, const unsigned char *p, size_t n) {
-    while (n > 0) {
-        const ssize_t k = write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
 bool read_all(int fd, std::vector<unsigned char> &bytes) {
     bytes.clear();
     unsigned char block[65536];

@@ -69,9 +69,9 @@ enum { OPT_SOFT_RESET = 3, OPT_HARD_RESET, OPT_EXACTE, OPT_DONF, OPT_SON, OPT_PA
        OPT_FULL_SCREEN, OPT_SCALE_TEXT, OPT_SCALE_1, OPT_STATE_BOX = OPT_SCALE_1 + 3, OPT_STATE_TITLE,
        OPT_SAVE_STATE, OPT_LOAD_STATE, OPT_KEYBOARD_TITLE, OPT_POSITIONAL, OPT_SYMBOLIC };
 enum { DISK_0 = 2, DISK_NEW = 7 };  // the drive buttons of diskdial and newdiskdial start at 2
-enum { K7_READ = 2, K7_REWIND };
+enum { K7_READ = 2, K7_REWIND, K7_RECORD };
 
-constexpr int MEDIA_LINES = 6;      // the four drive faces, the cassette, the cartridge
+constexpr int MEDIA_LINES = 7;      // the four drive faces, the cassettes read and recorded, the cartridge
 constexpr size_t MEDIA_CHARS = 36;  // what the box beside the main menu holds on a line
 char media_lines[MEDIA_LINES][4 * MEDIA_CHARS + 1];  // UTF-8
 
@@ -176,10 +176,12 @@ std::string face_of_drive(int d) {
 }
 
 void describe_media() {
-    static const char *const slots[MEDIA_LINES] = {"Disk 0", "Disk 1", "Disk 2", "Disk 3", "K7", "Mémo 7"};
+    static const char *const slots[MEDIA_LINES] = {"Disk 0", "Disk 1", "Disk 2", "Disk 3", "K7", "Mémo 7",
+                                                   "K7 enreg."};
     for (int d = 0; d < 4; d++) describe(media_lines[d], slots[d], SAPfile[d] ? SAPfname[d] : "", face_of_drive(d));
     describe(media_lines[4], slots[4], k7_name());
     describe(media_lines[5], slots[5], memo7_name());
+    describe(media_lines[6], slots[6], k7_record_name());
 }
 
 // The options menu from its first step, as F9 and the main menu open it.
@@ -220,7 +222,8 @@ DIALOG menudial[] = {
     TEXT(320, 76, media_lines[2]),
     TEXT(320, 92, media_lines[3]),
     TEXT(320, 116, media_lines[4]),
-    TEXT(320, 140, media_lines[5]),
+    TEXT(320, 132, media_lines[6]),
+    TEXT(320, 156, media_lines[5]),
     CTEXT(160, 32, "version " OSTRA_VERSION),  // the program's, under the menu's own
     END,
 };
@@ -399,6 +402,21 @@ void new_blank_disk(std::string &path) {
     if (!insert_new_disk(path, drive, why)) tell_file_problem(path, why);
 }
 
+// "Mettre une K7 en &enregistrement": the K7 file that the monitor's cassette writes go to. A new
+// name makes a new cassette; an existing file is recorded on after its end, once the user
+// agrees. The cassette in the reader stays: reading and recording are two cassettes.
+void record_cassette(std::string &path) {
+    if (!select_file("K7 à enregistrer", path, "K7")) return;
+    if (fs::path(path).extension().empty()) path += ".k7";
+    keep_folder(&Settings::k7_folder, path);
+    std::error_code ec;
+    if (fs::exists(path, ec) && alert(fs::path(path).filename().string().c_str(), "existe déjà :",
+                                      "enregistrer à la suite ?", "&OK", "&Annuler", 'o', 'a') != 1)
+        return;
+    FileRefusal why;
+    tell_refusal(k7_record(path.c_str(), &why), path, why);
+}
+
 }  // namespace
 
 void menudisk() {
@@ -443,7 +461,8 @@ void menuk7() {
             }
             break;
         case K7_REWIND: k7_rewind(); break;
-        default: break;  // the recorder is not offered; "RETOUR" or Escape
+        case K7_RECORD: record_cassette(K7fname); break;
+        default: break;  // "RETOUR" or Escape
     }
     screen_refresh = -1;
 }

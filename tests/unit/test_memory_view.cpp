@@ -21,6 +21,13 @@ struct MemoryViewTest : MachineTest {
         MachineTest::SetUp();
         v = MemoryView();
     }
+    // The index in the view list of a bank of a space.
+    static int space(MemorySpace kind, int bank) {
+        MemoryView w;
+        w.space = kind;
+        w.bank = bank;
+        return memory_space_index(w);
+    }
     // Two hexadecimal digits typed over the cursor's byte.
     bool type(unsigned byte) { return !type_memory_digit(v, byte >> 4) && type_memory_digit(v, byte & 15); }
     MemoryView v;
@@ -30,7 +37,7 @@ TEST_F(MemoryViewTest, LinesShowSixteenBytesInHexadecimalAndAsCharacters) {
     put_bytes(RAM[1], 0x100, {'O', 's', 't', 'r', 'a', 0x00, 0x7F, 0x20, 0xFF});
     EXPECT_EQ(memory_line(v, 0x6100), "6100  4F 73 74 72 61 00 7F 20 FF 00 00 00 00 00 00 00  Ostra.. ........");
     EXPECT_EQ(memory_line(v, 0xE000).substr(0, 10), "E000  FF F") << "the monitor's bank through the page table";
-    choose_memory_space(v, memory_space_index({MemorySpace::ram, 1}));
+    choose_memory_space(v, space(MemorySpace::ram, 1));
     EXPECT_EQ(memory_line(v, 0x0100), memory_line({}, 0x6100).replace(0, 4, "0100")) << "RAM 1 by its cells";
     const std::string lines = memory_lines(v);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), MEMORY_LINES);
@@ -95,7 +102,7 @@ TEST_F(MemoryViewTest, GoingToAnAddressPutsItsLineAtTheTop) {
     EXPECT_EQ(v.top, 0xE800u);
     EXPECT_TRUE(go_to_memory(v, 0xFFF8));
     EXPECT_EQ(v.top, 0xFF00u) << "the last page stays whole";
-    choose_memory_space(v, memory_space_index({MemorySpace::monitor, 1}));
+    choose_memory_space(v, space(MemorySpace::monitor, 1));
     EXPECT_FALSE(go_to_memory(v, 0x2000));
     EXPECT_EQ(v.note, "2000 : hors de Moniteur 1 (0 à 1FFF)");
     EXPECT_EQ(v.cursor, 0u);
@@ -121,16 +128,16 @@ TEST_F(MemoryViewTest, BytesTypedOverGoWhereTheProcessorWouldWriteThem) {
 
     // RAM bank 1, shown at 0x6000-0x9FFF: through that address; RAM bank 9, shown nowhere:
     // into its cell. ROM and the monitor banks are read-only here.
-    choose_memory_space(v, memory_space_index({MemorySpace::ram, 1}));
+    choose_memory_space(v, space(MemorySpace::ram, 1));
     go_to_memory(v, 0x0181);
     EXPECT_TRUE(type(0x77));
     EXPECT_EQ(load8(0x6181), 0x77);
-    choose_memory_space(v, memory_space_index({MemorySpace::ram, 9}));
+    choose_memory_space(v, space(MemorySpace::ram, 9));
     go_to_memory(v, 0x3FFF);
     EXPECT_TRUE(type(0x42));
     EXPECT_EQ(RAM[9][0x3FFF], 0x42u);
     EXPECT_EQ(v.cursor, 0x3FFFu) << "the last byte keeps the cursor";
-    choose_memory_space(v, memory_space_index({MemorySpace::rom, 2}));
+    choose_memory_space(v, space(MemorySpace::rom, 2));
     EXPECT_FALSE(type(0x42));
     EXPECT_EQ(ROM[2][0], 0xFFu);
     EXPECT_EQ(v.note, "ROM 2 ne s'écrit pas");
@@ -140,7 +147,7 @@ TEST_F(MemoryViewTest, BytesTypedOverGoWhereTheProcessorWouldWriteThem) {
 TEST_F(MemoryViewTest, AByteOfTheDisplayedBankShowsOnTheScreen) {
     BITMAP *fb = clear_frame_buffer(200);
     set_mirrored(GE7DD, 0xE7DD, 0xC0);  // RAM bank 3 displayed, mapped nowhere at power-on
-    choose_memory_space(v, memory_space_index({MemorySpace::ram, 3}));
+    choose_memory_space(v, space(MemorySpace::ram, 3));
     go_to_memory(v, 0x2000);  // position 0's point byte
     type(0xFF);
     int changed = 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "machine.h"
+#include "sap_tool_run.h"
 #include "sap/tool.h"
 
 namespace ostra::test {
@@ -194,32 +195,14 @@ const DosCase dos_cases[] = {
      [](DosDisk &d) { std::fill(d.bytes.begin(), d.bytes.end(), 0xE5); }, nullptr},
 };
 
-struct DosToolTest : MachineTest {
-    std::string old_cwd;  // the tests run in their folders; the process's is given back
-    void SetUp() override {
-        MachineTest::SetUp();
-        old_cwd = std::filesystem::current_path().string();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_cwd);
-        MachineTest::TearDown();
-    }
-    std::string dir, out, err;
-    int run(const std::vector<std::string> &args) {
-        std::ostringstream o, e;
-        const int status = sap::run_tool(args, o, e);
-        out = o.str(), err = e.str();
-        return status;
-    }
-};
+using DosToolTest = SapToolRun;
 
 // Every case: the status and the message; a refusal leaves the image as it was; extract
 // writes the file's bytes as stored.
 TEST_F(DosToolTest, Commands) {
     for (const DosCase &c : dos_cases) {
         SCOPED_TRACE(c.name);
-        dir = temp_dir();
-        std::filesystem::current_path(dir);
+        enter_new_folder();
         DosDisk disk = fixture();
         if (c.before) c.before(disk);
         write_file("disk.fd", disk.bytes);
@@ -249,8 +232,7 @@ TEST_F(DosToolTest, Commands) {
 // new --dos writes what the layout says a freshly formatted disk holds, in each format and on
 // each face.
 TEST_F(DosToolTest, NewDosDisk) {
-    dir = temp_dir();
-    std::filesystem::current_path(dir);
+    enter_new_folder();
     const DosDisk blank;
     ASSERT_EQ(run({"new", "one.fd", "--dos"}), 0) << err;
     EXPECT_TRUE(read_file("one.fd") == blank.bytes);
@@ -276,8 +258,7 @@ TEST_F(DosToolTest, NewDosDisk) {
 TEST_F(DosToolTest, SampleDisks) {
     const std::string samples = std::filesystem::absolute(std::string(OSTRA_SOURCE_DIR) + "/../shared/real-software");
     if (!std::filesystem::is_directory(samples)) GTEST_SKIP() << "skipped: no " << samples;
-    dir = temp_dir();
-    std::filesystem::current_path(dir);
+    enter_new_folder();
     EXPECT_EQ(run({"dir", samples + "/TO-ale.sap"}), 0) << err;
     EXPECT_NE(out.find("0 files, 157 free blocks"), std::string::npos) << out;
     EXPECT_EQ(run({"extract", samples + "/TO-ale.sap", "AUTO.BAT", "-o", "out"}), 1);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "machine.h"
+#include "sap_tool_run.h"
 #include "sap/tool.h"
 
 namespace ostra::test {
@@ -20,28 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SafetyTest : MachineTest {
-    std::string old_cwd;  // the tests run in their folders; the process's is given back
-    void SetUp() override {
-        MachineTest::SetUp();
-        old_cwd = std::filesystem::current_path().string();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_cwd);
-        MachineTest::TearDown();
-    }
-    std::string dir, out, err;
+struct SafetyTest : SapToolRun {
     std::vector<uint8_t> blank;  // disk.fd as each case starts
 
-    int run(const std::vector<std::string> &args) {
-        std::ostringstream o, e;
-        const int status = sap::run_tool(args, o, e);
-        out = o.str(), err = e.str();
-        return status;
-    }
     void fresh() {
-        dir = temp_dir();
-        fs::current_path(dir);
+        enter_new_folder();
         ASSERT_EQ(run({"new", "disk.fd"}), 0) << err;
         blank = read_file("disk.fd");
         write_file("data", std::vector<uint8_t>(256, 0x42));

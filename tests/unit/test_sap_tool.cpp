@@ -13,6 +13,7 @@
 #include "cpu/cpu.h"
 #include "hw/disk.h"
 #include "machine.h"
+#include "sap_tool_run.h"
 #include "sap/tool.h"
 #include "sap_image.h"
 
@@ -29,33 +30,15 @@ std::vector<uint8_t> data_bytes(size_t n) {
     return d;
 }
 
-struct SapToolTest : MachineTest {
-    std::string dir, old_cwd;
+struct SapToolTest : SapToolRun {
     SapImage img = SapImage::formatted(80);  // disk.sap as the case starts
-    std::string out, err;
-
-    void SetUp() override {
-        MachineTest::SetUp();
-        old_cwd = std::filesystem::current_path().string();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_cwd);
-        MachineTest::TearDown();
-    }
     // A folder holding disk.sap (blank, written by the tests' writer) and DATA files.
     void fresh() {
-        dir = temp_dir();
-        std::filesystem::current_path(dir);
+        enter_new_folder();
         img = SapImage::formatted(80);
         img.write("disk.sap");
         for (size_t n : {1, 256, 513, 700}) write_file("data" + std::to_string(n), data_bytes(n));
         write_file("empty", {});
-    }
-    int run(const std::vector<std::string> &args) {
-        std::ostringstream o, e;
-        const int status = sap::run_tool(args, o, e);
-        out = o.str(), err = e.str();
-        return status;
     }
     // Every file of the folder with its bytes.
     std::map<std::string, std::vector<uint8_t>> folder() {
