@@ -25,6 +25,17 @@ namespace ostra {
 
 namespace {
 
+// A call out of the loop: a chip's access, a hook, the drawing of a video store. Marked cold,
+// it moves the paths that lead to it out of the loop's way, and the compiler weighs the
+// registers it gives the state by the paths of the instructions alone (the cpu benchmark runs
+// in 0.94 of the time, a program that draws at every store in 1.07). What it captures is
+// values and the loop's own scratch, never the state itself, whose address would then leave
+// the loop.
+template <class F>
+[[gnu::cold, gnu::noinline]] auto out_of_loop(F f) {
+    return f();
+}
+
 // The processor's state as the loop holds it, with the page it fetches from (its straight
 // stretch's end included). A local of the loop whose address is never taken, so that the
 // compiler keeps its members in registers.
@@ -44,7 +55,7 @@ struct Registers : Cpu {
     template <class F>
     void call_out(F f) {
         give();
-        f();
+        out_of_loop(f);
         take();
     }
 
@@ -55,7 +66,7 @@ struct Registers : Cpu {
     void call_chip(F f) {
         ostra::cl = cl;
         ostra::fetch_page.straight_until = fetch_page.straight_until;
-        f();
+        out_of_loop(f);
         fetch_page.straight_until = ostra::fetch_page.straight_until;
     }
 
@@ -63,11 +74,11 @@ struct Registers : Cpu {
     void store8(unsigned a, unsigned v) {
         if (cell *p = PLAIN_PAGE[(a >> 12) & 0xF])
             p[a & 0xFFF] = v & 0xFF;
-        else if (!store8_unguarded(a, v))
+        else if (!out_of_loop([a, v] { return store8_unguarded(a, v); }))
             call_chip([a, v] { map8(a & 0xFFFF, v & 0xFF); });
     }
     void store16(unsigned a, unsigned v) {
-        if (store_plain_word(a, v) || store16_unguarded(a, v)) return;
+        if (store_plain_word(a, v) || out_of_loop([a, v] { return store16_unguarded(a, v); })) return;
         store8(a, v >> 8);
         store8(a + 1, v);
     }
