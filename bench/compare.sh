@@ -22,7 +22,7 @@ commit="$(git -C "$src" rev-parse --verify --quiet "$rev^{commit}")" ||
   { echo "compare.sh: $rev is not a revision of $src" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-jobs="$(nproc)"
+jobs=8  # the host is shared: at most 8 compiles at once
 
 # A build of a source folder into $work/build-NAME, with the headless run's folder beside it:
 # bios/ holding busy_monitor as both monitor banks, assembled by that build's own ostra-asm.

@@ -32,12 +32,14 @@ bool start_trace(const char *path) {
     if (!trace_file) return false;
     std::memcpy(untraced, PFONCT, sizeof untraced);
     for (handler &h : PFONCT) h = traced_opcode;
+    dispatch_table_swapped = true;
     return true;
 }
 
 bool stop_trace() {
     if (!trace_file) return true;
     std::memcpy(PFONCT, untraced, sizeof untraced);
+    dispatch_table_swapped = false;
     const bool ok = !std::ferror(trace_file);
     const bool closed = std::fclose(trace_file) == 0;
     trace_file = nullptr;

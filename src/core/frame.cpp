@@ -1,7 +1,8 @@
 // The frame loop: 312 lines of 64 cycles, the beam bits of 0xE7E7, the IRQ line, the
 // end-of-frame sound and pacing, and the menus and debugger between frames. The processor
-// runs in straight stretches up to the next event: a change of the beam bits, the cycle at
-// which the MC6846's timer raises IRQ, the end of the frame. Time is the frame count: the
+// runs in straight stretches up to the next event: the cycle at which the MC6846's timer
+// raises IRQ, the frame's own steps (the picture's first and last line, the end of the frame);
+// the line bit's changes in between are made by the instruction loops themselves (beam_at). Time is the frame count: the
 // 50 Hz tick vbl advances once per emulated frame, and the host only paces frames to real
 // time (when real-time speed is on). The host's own timeline (its script, --frames) counts
 // the frames this run has made, whatever vbl a restored state brought.
@@ -30,9 +31,37 @@ namespace {
 // Lines are 12 cycles of left border, 40 of picture (beam bit 5 set) and 12 of right border.
 constexpr uint32_t LINE_SIDE = 12;
 constexpr uint32_t LINE_PICTURE = 40;
+constexpr uint32_t LINE_CYCLES = LINE_SIDE + LINE_PICTURE + LINE_SIDE;
+constexpr uint32_t NO_BEAM_CHANGE = UINT32_MAX;
 
 void set_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 | bits); }
 void clear_beam(unsigned bits) { set_mirrored(GE7E7, IO_E7E7, GE7E7 & ~bits); }
+
+// The span of lines being run: its end, and whether the line bit's next change sets it (the
+// picture's part of a line starts) or clears it.
+uint32_t lines_end;
+bool picture_next;
+
+}  // namespace
+
+uint32_t beam_at = NO_BEAM_CHANGE;
+
+// Every change of the line bit due by `now`, in turn; past the span's last line, none.
+void beam_reached(uint32_t now) {
+    do {
+        if (picture_next) {
+            set_beam(0x20);
+            beam_at += LINE_PICTURE;
+        } else {
+            clear_beam(0x20);
+            beam_at += LINE_SIDE + LINE_SIDE;
+            if (beam_at >= lines_end) beam_at = NO_BEAM_CHANGE;
+        }
+        picture_next = !picture_next;
+    } while (now >= beam_at);
+}
+
+namespace {
 
 // The IRQ line, looked at between two stretches whenever something may have changed it or
 // the I mask: a time-out, a timer access, a new wait, I cleared, a key or pointer event.
@@ -74,6 +103,7 @@ bool watch_breakpoint;
 // slower (measured on the headless benchmark).
 [[gnu::aligned(64)]] void run_to(uint32_t target) {
     for (;;) {
+        if (__builtin_expect(cl >= beam_at, 0)) beam_reached(cl);
         if (__builtin_expect(cl >= attend_at, 0)) attend_events();
         const uint32_t stop = attend_at < target ? attend_at : target;
         if (watch_breakpoint)
@@ -83,7 +113,10 @@ bool watch_breakpoint;
         // cl read afresh below, so that the stretch's loop keeps no copy of it for this test
         // (a copy cost a host instruction per emulated one).
         asm volatile("" ::: "memory");
-        if (__builtin_expect(cl >= target, 1)) return;
+        if (__builtin_expect(cl >= target, 1)) {
+            if (cl >= beam_at) beam_reached(cl);
+            return;
+        }
     }
 }
 
@@ -92,14 +125,17 @@ void run_cycles(uint32_t n, uint32_t *exact_cl) {
     run_to(*exact_cl);
 }
 
+// Lines in one stretch but for the timer's events: the line bit is set 12 cycles into each
+// line and cleared 40 cycles later, at the first instruction boundary at or past each of those
+// cycles, as if the processor ran up to each one in turn (the instruction loops make the
+// change, beam_reached).
 void Run6809AndSyncOnVideo(int number_of_lines, uint32_t *exact_cl) {
-    for (int line = 0; line < number_of_lines; line++) {
-        run_cycles(LINE_SIDE, exact_cl);
-        set_beam(0x20);
-        run_cycles(LINE_PICTURE, exact_cl);
-        clear_beam(0x20);
-        run_cycles(LINE_SIDE, exact_cl);
-    }
+    const uint32_t start = *exact_cl;
+    lines_end = start + number_of_lines * LINE_CYCLES;
+    picture_next = true;
+    beam_at = start + LINE_SIDE;
+    run_cycles(lines_end - start, exact_cl);
+    beam_at = NO_BEAM_CHANGE;
 }
 
 // The visible area while a full redraw is due: each line redraws 40 bytes of the screen,

@@ -4,6 +4,7 @@
 #include "core/breakpoint.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
+#include "cpu/run_loop.h"
 
 namespace ostra {
 
@@ -25,54 +26,32 @@ inline void instruction_step() {
     execute_instruction();
 }
 
-// Runs the instructions of a straight stretch (FetchPage::straight_until) without looking at
-// PC: it lies in the fetch page's span until then, or until a jump or a page-table change
-// ends the stretch. Each pass runs up to two instructions, each through its own dispatch call:
-// the host's indirect-branch predictor then sees two call sites, whose targets it learns apart
-// (one site mispredicted the handler of nearly every instruction of a tight loop of short
-// instructions, a CRC's shifts and branches, depending on where the handlers lay).
-// The page stays the same all through a stretch (a page-table change ends it after the
-// instruction that made it), so its origin is read once.
-inline void run_straight() {
-    const FetchPage page = fetch_page;
-    while (cl < fetch_page.straight_until) {
-        m = fetch_opcode_in_page(page);
-        PFONCT[m]();
-        if (cl >= fetch_page.straight_until) break;
-        m = fetch_opcode_in_page(page);
-        PFONCT[m]();
-    }
-}
-
 // Runs instructions until cl reaches the target. While the processor waits no instruction
 // runs, but the time passes all the same: an instruction that starts a wait (CWAI, SYNC) ends
-// the loop through run_limit, and the rest of the stretch passes at once. The loop comes in
-// two kinds: WATCH checks the breakpoint before every instruction (instruction_step) and
-// looks PC up before each, since the debugger that opens there may change anything; the
-// other serves while no breakpoint is set, in straight stretches: from the PC it looked up,
-// the bytes left in the fetch page's span bound the cycles it may run without looking again.
-// The frame loop chooses one kind per frame.
+// the loop through run_limit, and the rest of the stretch passes at once, up to the line
+// bit's next change. The line bit changes at the first instruction boundary at or past its
+// cycle (beam_at, cpu/cpu.h). The loop comes in two kinds: WATCH checks the breakpoint before
+// every instruction (instruction_step), through the handlers on `cpu`, since the debugger
+// that opens there may change anything; the other serves while no breakpoint is set: the
+// loop that holds the processor's state in locals and runs straight stretches of it
+// (cpu/run_loop.h). The frame loop chooses one kind per frame. While the trace has put its
+// own entries into the dispatch table, every instruction goes through the table too.
 template <bool WATCH>
 inline void run_instructions(uint32_t target) {
     if (!wait) {
         run_limit = target;
-        while (cl < run_limit) {
-            if (WATCH) {
+        if (!WATCH && !dispatch_table_swapped) {
+            run_in_locals();
+        } else {
+            while (cl < run_limit) {
+                if (cl >= beam_at) beam_reached(cl);
                 instruction_step();
-                continue;
             }
-            const unsigned offset = PC - fetch_page.first;
-            if (offset >= fetch_page.span) {
-                // A new page, or an instruction in the last bytes of one: that one alone.
-                execute_instruction();
-                continue;
-            }
-            const uint32_t ahead = fetch_page.span - offset;
-            fetch_page.straight_until = run_limit - cl > ahead ? cl + ahead : run_limit;
-            run_straight();
         }
     }
-    if (wait && cl < target) cl = target;
+    // The wait's time passes up to the line bit's next change at most, where the frame loop
+    // looks at the IRQ line again, as it did when the lines ran in stretches of their own.
+    if (wait && cl < target && cl < beam_at) cl = beam_at < target ? beam_at : target;
 }
 
 // After a debugger opened between frames (F10) closes on the breakpoint's address: that

@@ -60,18 +60,19 @@ constexpr int WAIT_HALT = 2;  // HCF: nothing but a reset starts the processor a
 // never holds either.
 extern uint32_t run_limit;
 extern uint32_t attend_at;
-inline void end_stretch() {
-    run_limit = 0;
-    fetch_page.straight_until = 0;
-    attend_at = 0;
-}
-inline void start_waiting(int kind) {
-    wait = kind;
-    end_stretch();
-}
+// The cycle at which the gate array's line bit (bit 5 of 0xE7E7, set over the 40 cycles of a
+// line's picture) next changes while the frame loop runs a span of lines, UINT32_MAX outside
+// one. The instruction loops make the change themselves, through beam_reached, at the first
+// instruction boundary at or past that cycle, as the frame loop would between two stretches;
+// the change reads and writes nothing of the processor.
+extern uint32_t beam_at;
+void beam_reached(uint32_t now);
 
 using handler = void (*)();
 extern handler PFONCT[256];    // page 0
+// Set while PFONCT's entries are not the handlers themselves (the trace puts its own in front
+// of them): the frame loop then runs every instruction through the table.
+extern bool dispatch_table_swapped;
 extern handler PFONCTS[256];   // page 2, after 0x10
 extern handler PFONCTSS[256];  // page 3, after 0x11
 // Indexed postbytes: each forms the effective address in M, consuming its offset bytes and
@@ -89,12 +90,6 @@ void CODE10xx();
 void CODE11xx();
 void IRQ();
 
-// Condition tests on the deferred state, as getcc() reads it.
-inline bool flag_c() { return res & 0x100; }
-inline bool flag_z() { return (res & 0xFF) == 0; }
-inline bool flag_n() { return sign & 0x80; }
-inline bool flag_v() { return (~(m1 ^ m2) & (m1 ^ ovfl)) & 0x80; }
-
 // Memory accesses of the processor; the instruction's own bytes are fetched below.
 // The big-endian word in two cells, each taken to its low 8 bits.
 inline unsigned word_of(const cell *p) { return (p[0] & 0xFF) << 8 | (p[1] & 0xFF); }
@@ -104,28 +99,23 @@ inline int load16(unsigned a) {
     if ((a & 0xFFF) != 0xFFF) return word_of(&MAPPER[(a >> 12) & 0xF][a & 0xFFF]);
     return (load8(a) << 8) | load8(a + 1);
 }
-// The processor's reads: through the page table, but for the MC6846's registers, whose reads
-// act on the chip (hw/io.h). Page 0xE, which holds them, is read out of line; a word takes its
-// bytes high first, as the processor reads them.
-[[gnu::noinline]] int read8_page_e(unsigned a);
-inline int read8(unsigned a) {
-    const unsigned page = (a >> 12) & 0xF;
-    if (__builtin_expect(page == 0xE, 0)) return read8_page_e(a);
-    return MAPPER[page][a & 0xFFF] & 0xFF;
-}
-[[gnu::noinline]] inline int read16_bytes(unsigned a) { return (read8(a) << 8) | read8(a + 1); }
+// The processor's reads (read8, read16 in cpu/fetch.inc): through the page table, but for the
+// MC6846's registers, whose reads act on the chip (hw/io.h). Page 0xE, which holds them, is
+// read out of line.
+int read8_page_e(unsigned a);
+// A word byte by byte, high byte first as the processor reads them.
+[[gnu::noinline]] int read16_bytes(unsigned a);
 // The offsets of a page at which a word lies whole in it and is read straight: none in page 0xE.
 inline constexpr uint16_t STRAIGHT_WORDS[16] = {0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF,
                                                 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0, 0xFFF};
-inline int read16(unsigned a) {
-    const unsigned page = (a >> 12) & 0xF;
-    if ((a & 0xFFF) < STRAIGHT_WORDS[page]) return word_of(&MAPPER[page][a & 0xFFF]);
-    return read16_bytes(a);
-}
 // Byte write: the pages of plain RAM (PLAIN_PAGE, core/memory.h), which carry almost every
 // write a program makes, are stored straight; every other page takes the guarded path, video
 // pages to fdraw and the rest to map8 (store8_routed).
 void store8_routed(unsigned a, unsigned v);
+// The part of the guarded path that needs nothing of the processor: a write into a page
+// flagged as video memory that stores (drawn when it is on the screen). False, with nothing
+// done, for a write that goes to map8 (the I/O page, the ROM bank select, ROM).
+bool store8_unguarded(unsigned a, unsigned v);
 inline void store8(unsigned a, unsigned v) {
     if (cell *p = PLAIN_PAGE[(a >> 12) & 0xF])
         p[a & 0xFFF] = v & 0xFF;
@@ -136,6 +126,9 @@ inline void store8(unsigned a, unsigned v) {
 // one go; one that leaves plain RAM or straddles a page end is written byte by byte, out of
 // line.
 void store16_routed(unsigned a, unsigned v);
+// A word into one page of video memory on the screen, drawn in one go; false, with nothing
+// done, for any other word.
+bool store16_unguarded(unsigned a, unsigned v);
 inline bool store_plain_word(unsigned a, unsigned v) {
     cell *p = PLAIN_PAGE[(a >> 12) & 0xF];
     if (!p || (a & 0xFFF) == 0xFFF) return false;
@@ -169,28 +162,15 @@ inline unsigned fetch_opcode() {
     return fetch_opcode_in_page(fetch_page);
 }
 
-// A jump from `from`, the address after the jumping instruction: PC takes another address.
-// Backwards inside the span, the straight stretch holds as it is; forwards inside it, it is
-// shortened by the bytes jumped over; out of the span, it ends, and the loop looks PC up
-// again.
-inline void jump_from(unsigned from, unsigned target) {
-    PC = target;
-    if (target - fetch_page.first >= fetch_page.span) {
-        fetch_page.straight_until = 0;
-    } else if (target > from) {
-        const uint32_t skipped = target - from;
-        fetch_page.straight_until = fetch_page.straight_until > skipped ? fetch_page.straight_until - skipped : 0;
-    }
+// Something outside the processor runs (a ROM hook, a chip's read): on `cpu` the state it
+// sees is already where it looks.
+template <class F>
+inline void call_out(F f) {
+    f();
 }
-// From the instruction after the one that jumps, when its bytes are all fetched.
-inline void jump_to(unsigned target) { jump_from(PC, target); }
 
-// Fetch of the next instruction byte at PC.
-inline unsigned fetch8() { return fetch_page.at(PC++) & 0xFF; }
-inline unsigned fetch16() {
-    const cell *p = &fetch_page.at(PC);
-    PC += 2;
-    return word_of(p);
-}
+// The processor's own steps on its state (fetch, jumps, reads, waits, flag tests), written
+// once for the handlers on `cpu` and for the instruction loop that holds the state in locals.
+#include "cpu/fetch.inc"
 
 }  // namespace ostra

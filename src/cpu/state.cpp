@@ -31,29 +31,10 @@ int read8_page_e(unsigned a) {
     return load8(a);
 }
 
-int getcc() {
-    int cc = 0;
-    if (((h1 & 0xF) + (h2 & 0xF)) & 0x10) cc |= 0x20;
-    if (flag_n()) cc |= 0x08;
-    if (flag_v()) cc |= 0x02;
-    if (flag_c()) cc |= 0x01;
-    cc |= ccrest;
-    if (flag_z()) cc |= 0x04;
-    CC = cc;
-    return cc;
-}
+int read16_bytes(unsigned a) { return (read8(a) << 8) | read8(a + 1); }
 
-// An instruction that clears I while the IRQ line is asserted ends its stretch, so that the
-// frame loop takes the interrupt before the next instruction.
-void setcc(int i) {
-    m1 = m2 = 0;
-    res = ((i & 1) << 8) | (~i & 4);
-    ovfl = (i & 2) << 6;
-    h1 = h2 = (i & 0x20) >> 2;
-    sign = (i & 8) << 4;
-    ccrest = i & 0xD0;
-    if (!(i & 0x10) && irq_asserted()) end_stretch();
-}
+// getcc and setcc, shared with the instruction loop.
+#include "cpu/condition_codes.inc"
 
 namespace {
 
@@ -72,25 +53,32 @@ bool drawn_page(unsigned page) { return (page != 4 && page != 5) || displayed_ba
 // The drawing path stores only where the guarded write would: RAM shown there but write
 // protected keeps its byte (and the picture). A flagged page that is not on the screen stores
 // the byte and redraws nothing, since the picture shows another bank.
-void store8_routed(unsigned a, unsigned v) {
+bool store8_unguarded(unsigned a, unsigned v) {
     a &= 0xFFFF;
     const unsigned page = a >> 12;
-    if (!IS_VRAM[page] || !stores_writes(page))
-        map8(a, v & 0xFF);
-    else if (drawn_page(page))
+    if (!IS_VRAM[page] || !stores_writes(page)) return false;
+    if (drawn_page(page))
         fdraw(a, v & 0xFF);
     else
         MAPPER[page][a & 0xFFF] = v & 0xFF;
+    return true;
+}
+
+void store8_routed(unsigned a, unsigned v) {
+    if (!store8_unguarded(a, v)) map8(a & 0xFFFF, v & 0xFF);
 }
 
 // A word into one page of video memory on the screen is drawn in one go.
-void store16_routed(unsigned a, unsigned v) {
+bool store16_unguarded(unsigned a, unsigned v) {
     a &= 0xFFFF;
     const unsigned page = a >> 12;
-    if ((a & 0xFFF) != 0xFFF && IS_VRAM[page] && stores_writes(page) && drawn_page(page))
-        fdraw_word(&MAPPER[page][a & 0xFFF], a, v);
-    else
-        store16_bytes(a, v);
+    if ((a & 0xFFF) == 0xFFF || !IS_VRAM[page] || !stores_writes(page) || !drawn_page(page)) return false;
+    fdraw_word(&MAPPER[page][a & 0xFFF], a, v);
+    return true;
+}
+
+void store16_routed(unsigned a, unsigned v) {
+    if (!store16_unguarded(a, v)) store16_bytes(a, v);
 }
 
 }  // namespace ostra

@@ -3,11 +3,13 @@
 // monitor, each from another place in it); the start-up patches and hooks are planted, a
 // cold reset starts the processor at the reset vector that the monitor bank then holds, and
 // three frames run. Two NOPs at 0xFFFC-0xFFFD of both monitor banks make every pass through
-// the map cost cycles. The stream runs twice from the same start: once through the loop's
-// straight stretches, once with a breakpoint past the address space, which makes the frames
-// look PC up and check it before every instruction but never stops them. Both end in the same
-// state: no frame depends on anything but the machine's own state, and the straight stretches
-// follow every jump, page end and bank switch that random code makes.
+// the map cost cycles. The stream runs twice from the same start: once through the loop that
+// holds the processor's state in locals and runs straight stretches, once with a breakpoint
+// past the address space, which makes the frames run the handlers on `cpu` and look PC up and
+// check it before every instruction but never stops them. Both end in the same state: no frame
+// depends on anything but the machine's own state, the loop's bodies do what the handlers do,
+// and its straight stretches follow every jump, page end and bank switch that random code
+// makes.
 #include <cstring>
 #include <vector>
 

@@ -42,6 +42,7 @@ class Frame : public test::MachineTest {
     void SetUp() override {
         MachineTest::SetUp();
         PFONCT[SPIN] = spin;
+        dispatch_table_swapped = true;  // the frame loop calls the planted entry
         RAM[1][PROGRAM - 0x6000] = SPIN;
         RAM[1][IRQ_HANDLER - 0x6000] = SPIN;
         MON[0][0x1FF8] = IRQ_HANDLER >> 8;  // IRQ vector
@@ -52,6 +53,10 @@ class Frame : public test::MachineTest {
         setcc(0x10);  // I masked unless a test clears it
         spin_cost = [] { return 1u; };
         trace.clear();
+    }
+    void TearDown() override {
+        dispatch_table_swapped = false;
+        MachineTest::TearDown();
     }
     // The MC6846's timer counting from this cycle, its interrupt enabled.
     static void start_timer(unsigned latch, unsigned control = 0x42) {
