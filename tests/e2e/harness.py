@@ -292,18 +292,21 @@ class Ostra:
                                             start_new_session=True, env=self.environment(env))
             if not wait_for_window:
                 return self
+            # On a loaded machine the X server has been seen to refuse a connection once: the
+            # program then shows its refusal in a window of the same title and size, which
+            # find_window takes for the display. A second start tells that apart from a program
+            # that cannot open its window.
             try:
                 self.window = self.find_window()
-                return self
+                if attempt or "ostra: cannot open the " not in self.output("stderr"):
+                    return self
             except AssertionError:
-                # On a loaded machine the X server has been seen to refuse a connection once;
-                # a second start tells that apart from a program that cannot open its window.
                 if attempt or "ostra: cannot open the " not in self.output("stderr"):
                     raise
-                sys.stderr.write("ostra could not reach the X server; starting it again\n")
-                self.stdout.close()
-                self.stderr.close()
-                time.sleep(1)
+            sys.stderr.write("ostra could not reach the X server; starting it again\n")
+            self.stop()
+            wait_until(lambda: not xdotool_search("^Ostra$"), what="the refusal window gone")
+            time.sleep(1)
         return self
 
     def environment(self, extra=None):
