@@ -1,10 +1,7 @@
 // The floppy services on SAP images: the record CRC, and sector reads and writes through the
 // monitor's request block, checked against images built by the tests from the format.
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +10,7 @@
 #include "cpu/cpu.h"
 #include "hw/disk.h"
 #include "hw/io.h"
+#include "file_size_limit.h"
 #include "machine.h"
 #include "sap_image.h"
 
@@ -283,19 +281,11 @@ TEST_F(DiskTest, ShortHostWriteLeavesTheOldRecord) {
         const std::vector<uint8_t> before = read_file(path);
         request(0, c.track, c.sector, 0x7000);
         const rlim_t limit = SapImage::offset(c.track, c.sector) + 95;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
-            const rlimit size{limit, limit};
-            setrlimit(RLIMIT_FSIZE, &size);
+        EXPECT_TRUE(holds_with_file_size_limit(limit, [] {
             setcc(0);
             WriteSector();
-            _exit(load8(0x604E) == DISK_NO_SECTOR && (getcc() & 0x01) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status 0x04 and carry set in the child";
+            return load8(0x604E) == DISK_NO_SECTOR && (getcc() & 0x01);
+        })) << "status 0x04 and carry set in the child";
         EXPECT_TRUE(read_file(path) == before) << "the image changed";
         if (c.track < c.tracks) {
             ReadSector();

@@ -2,15 +2,13 @@
 // images that the test writes itself from each format's layout: reads, writes that change one
 // sector's bytes and nothing else, a write cut short by the host, read-only files, files of no
 // valid size, and two-face images in two drives.
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <csignal>
 
 #include "app/media.h"
 #include "cpu/cpu.h"
 #include "hw/disk.h"
+#include "file_size_limit.h"
 #include "machine.h"
 #include "sap_image.h"
 
@@ -130,18 +128,10 @@ const FormatCase format_cases[] = {
          ASSERT_TRUE(LoadSAP(path, 0));
          t.request(0, 3, 5, 0x7000);
          const rlim_t limit = img.offset(0, 3, 5) + 95;
-         const pid_t child = fork();
-         ASSERT_GE(child, 0);
-         if (child == 0) {
-             std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
-             const rlimit size{limit, limit};
-             setrlimit(RLIMIT_FSIZE, &size);
+         EXPECT_TRUE(holds_with_file_size_limit(limit, [] {
              WriteSector();
-             _exit(load8(0x604E) == DISK_NO_SECTOR ? 0 : 1);
-         }
-         int status = 0;
-         ASSERT_EQ(waitpid(child, &status, 0), child);
-         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status 0x04 in the child";
+             return load8(0x604E) == DISK_NO_SECTOR;
+         })) << "status 0x04 in the child";
          EXPECT_TRUE(read_file(path) == img.bytes) << "the image changed";
      }},
     {"a read-only file is a write-protected disk that still reads", 1,

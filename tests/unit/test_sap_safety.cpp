@@ -3,15 +3,14 @@
 // device, an image with other hard links, writers running at once, a file-size limit, and the
 // image's permissions and owner kept; and an output that is one of the run's inputs refused.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "machine.h"
 #include "sap_tool_run.h"
 #include "sap/tool.h"
@@ -181,19 +180,11 @@ TEST_F(SafetyTest, SizeLimitLeavesTheOldImage) {
         }
         const std::vector<uint8_t> image = read_file("disk.fd");
         const auto before = names();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit size{100000, 100000};
-            setrlimit(RLIMIT_FSIZE, &size);
+        EXPECT_TRUE(holds_with_file_size_limit(100000, [&args] {
             std::ostringstream o, e;
             const int status = sap::run_tool(args, o, e);
-            _exit(status == 1 && e.str().find("cannot be written: File too large") != std::string::npos ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status 1 and the reason";
+            return status == 1 && e.str().find("cannot be written: File too large") != std::string::npos;
+        })) << "status 1 and the reason";
         EXPECT_TRUE(read_file("disk.fd") == image);
         EXPECT_EQ(names(), before);
     }

@@ -1,17 +1,15 @@
 // ostra-sap on real files: every command's result checked against images built by the tests'
 // own SAP writer, every refusal leaving the folder as it was; and the tool's image compared
 // with what the drive hooks write for the same sectors.
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "cpu/cpu.h"
 #include "hw/disk.h"
+#include "file_size_limit.h"
 #include "machine.h"
 #include "sap_tool_run.h"
 #include "sap/tool.h"
@@ -249,23 +247,16 @@ TEST_F(SapToolTest, FailedWriteLeavesTheOldImage) {
         SCOPED_TRACE(command);
         fresh();
         const auto files = folder();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);  // as the tool's main does: the write fails with EFBIG
-            const rlimit size{100000, 100000};
-            setrlimit(RLIMIT_FSIZE, &size);
+        // SIGXFSZ ignored, as the tool's main does.
+        EXPECT_TRUE(holds_with_file_size_limit(100000, [command] {
             const std::vector<std::string> args =
                 command == std::string("put")
                     ? std::vector<std::string>{"put", "disk.sap", "--track", "9", "--sector", "9", "data700"}
                     : std::vector<std::string>{"new", "disk.sap", "--force"};
             std::ostringstream o, e;
             const int status = sap::run_tool(args, o, e);
-            _exit(status == 1 && e.str() == "ostra-sap: disk.sap: cannot be written: File too large\n" ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status 1 and the reason";
+            return status == 1 && e.str() == "ostra-sap: disk.sap: cannot be written: File too large\n";
+        })) << "status 1 and the reason";
         EXPECT_TRUE(folder() == files) << "the image changed, or a copy was left";
     }
 }
