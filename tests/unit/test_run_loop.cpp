@@ -93,9 +93,10 @@ std::vector<std::vector<uint8_t>> frames_from(uint32_t seed, int breakpoint) {
 }
 
 // A program that reads the beam bits of $E7E7 all the time, by instructions of several
-// lengths and kinds (extended, indexed, a word over $E7E6-$E7E7), each sample stored in RAM
-// in turn, while the timer's interrupt, every 998 cycles, samples them too: what it stores
-// shows at which instruction boundaries the line bit changed, over lines of every phase.
+// lengths and kinds (extended, indexed with and without cycles of their own before the read,
+// extended indirect, a word over $E7E6-$E7E7), each sample stored in RAM in turn, while the
+// timer's interrupt, every 998 cycles, samples them too: what it stores shows at which
+// instruction boundaries the line bit changed, over lines of every phase.
 constexpr const char *BEAM_SAMPLER = R"(
         org  $6100
 start   lds  #$9FF0
@@ -116,6 +117,11 @@ loop    lda  $E7E7
         stb  ,x+
         nop
         lda  -8,y
+        lda  ,y+            ; the line bit read after the mode's own cycles
+        sta  ,x+
+        leay -1,y
+        lda  [beam]
+        sta  ,x+
         cmpx #$9F00
         blo  loop
         bra  again
@@ -127,6 +133,7 @@ irq     lda  $E7E7
 ack     tst  $E7C0
         tst  $E7C6
         rti
+beam    fdb  $E7E7
 )";
 
 std::vector<std::vector<uint8_t>> beam_samples(int breakpoint) {
